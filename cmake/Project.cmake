@@ -1,0 +1,73 @@
+# Helpers shared by every folder of the project.
+
+# Warnings on, and treated as errors, for the project's own code.
+function(kv_project_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE
+    KV_SOURCE_RESOURCES_DIR="${KV_SOURCE_RESOURCES_DIR}"
+    KV_BUILD_RESOURCES_DIR="${KV_BUILD_RESOURCES_DIR}")
+endfunction()
+
+# kv_library(NAME name SOURCES ... [LIBS ...]): a static library of the project.
+function(kv_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  kv_project_target(${ARG_NAME})
+  if(ARG_LIBS)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# kv_test(NAME name SOURCES ... [LIBS ...] [TIMEOUT seconds]): a GoogleTest program whose tests
+# ctest runs one by one.
+function(kv_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  kv_project_target(${ARG_NAME})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${ARG_NAME}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# kv_bench(NAME name SOURCES ... [LIBS ...]): a Google Benchmark program (not run by the tests).
+function(kv_bench)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  kv_project_target(${ARG_NAME})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Adds every folder under ROOT that holds a CMakeLists.txt and is not below another such folder.
+function(kv_add_tree root)
+  set(base "${PROJECT_SOURCE_DIR}/${root}")
+  if(NOT IS_DIRECTORY "${base}")
+    return()
+  endif()
+  if(EXISTS "${base}/CMakeLists.txt")
+    add_subdirectory("${base}")
+    return()
+  endif()
+  file(GLOB_RECURSE lists RELATIVE "${base}" CONFIGURE_DEPENDS "${base}/*/CMakeLists.txt")
+  list(SORT lists)
+  set(added "")
+  foreach(l IN LISTS lists)
+    get_filename_component(dir "${l}" DIRECTORY)
+    set(covered FALSE)
+    foreach(a IN LISTS added)
+      string(FIND "${dir}/" "${a}/" pos)
+      if(pos EQUAL 0)
+        set(covered TRUE)
+      endif()
+    endforeach()
+    if(NOT covered)
+      add_subdirectory("${base}/${dir}" "${CMAKE_BINARY_DIR}/${root}/${dir}")
+      list(APPEND added "${dir}")
+    endif()
+  endforeach()
+endfunction()
