@@ -1,0 +1,63 @@
+#pragma once
+
+// The frame's drawing pass and the current renderer.
+//
+// Each frame `RenderFrame` builds one draw list: for every enabled camera (lowest depth first) the
+// visible world sprites, projected to screen pixels and sorted far to near; then the screen layers
+// in ascending order (canvases, the immediate-mode overlay); then hands it to the renderer.
+// Until a real renderer is set the headless one is used, so everything runs without SDL.
+//
+// Screen layers are how the UI toolkit and the immediate-mode bridge draw: a layer is a callback
+// that appends its commands to the frame's list. Layer callbacks run during the render phase and
+// must not add or remove layers. Main thread only.
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Graphics {
+public:
+    static Graphics& Instance();
+    static void ResetForTests();                                 // headless renderer, no layers
+
+    Renderer& GetRenderer() { return *renderer; }                // never null
+    void SetRenderer(std::unique_ptr<Renderer> next);             // null goes back to headless
+
+    // ---- Screen layers --------------------------------------------------------------------------
+    using LayerFill = std::function<void(DrawList&)>;
+    int AddScreenLayer(int order, LayerFill fill);               // returns a token for removal
+    void RemoveScreenLayer(int token);
+
+    // ---- Frames ---------------------------------------------------------------------------------
+    void RenderFrame();                                          // builds and draws one frame
+    void BuildFrame(DrawList& out);                              // the same list, not drawn
+    const DrawList& LastFrame() const { return lastFrame; }       // what the last frame drew
+    bool SaveScreenshot(const std::string& pngPath);              // the last frame as PNG
+
+    // Registers `RenderFrame` in the frame loop's render phase (once).
+    void Install();
+
+    Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+    Graphics();
+
+    struct Layer {
+        int token;
+        int order;
+        LayerFill fill;
+    };
+    std::unique_ptr<Renderer> renderer;
+    std::vector<Layer> layers;
+    int nextToken = 1;
+    bool installed = false;
+    DrawList lastFrame;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+// An image held in memory as 8-bit RGBA pixels, row 0 at the top. Renderers keep their own GPU
+// copies keyed by `Id()` and upload again when `Version()` changes (after `Apply`). A texture has
+// an identity, so it moves but does not copy; `Clone` makes an independent one.
+
+#include "engine/math/Color.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, RGB24 };   // RGB24 keeps alpha at 255
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(Texture&& other) noexcept;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Decodes PNG (or any format SDL_image reads) from memory; nothing, with a log line naming
+    // `name`, when the bytes are not an image.
+    static std::optional<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    Texture Clone() const;
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    TextureFormat Format() const { return format; }
+    bool HasMipmaps() const { return mipmaps; }
+    std::uint64_t Id() const { return id; }
+    std::uint32_t Version() const { return version; }
+
+    // ---- Pixels (x from the left, y from the top; out-of-range reads give clear, writes are ignored)
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);
+    const std::vector<std::uint8_t>& Pixels() const { return pixels; }   // width * height * 4 bytes
+    std::vector<std::uint8_t>& MutablePixels() { return pixels; }        // call Apply() afterwards
+    void Apply() { ++version; }                                           // publish pixel changes
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+private:
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::RGBA32;
+    bool mipmaps = false;
+    std::uint64_t id = 0;
+    std::uint32_t version = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+}  // namespace engine
