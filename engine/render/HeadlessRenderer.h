@@ -25,6 +25,10 @@ public:
     const DrawList& LastFrame() const { return lastFrame; }
     int FrameCount() const { return frames; }
 
+    // The fixed metric, also the fallback of renderers that lack a font.
+    static FontMetrics FixedMetrics(float size);
+    static float FixedWidth(float size, FontStyle style, std::string_view text);
+
 private:
     int width;
     int height;

@@ -1,0 +1,604 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SdlError.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kEvictAfterFrames = 300;        // GPU copies unused this long are freed
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kDefaultFont = "DejaVuSans";
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(const Color& c) {
+    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// Axis-aligned intersection of two rectangles (y up); width or height 0 when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Where a font family's file for a style is; empty when none exists. `synthetic` gets the TTF
+// style flags still to apply because the family has no file for them.
+std::string FindFontFile(const std::string& family, FontStyle style, int& synthetic);
+
+}  // namespace
+
+struct SdlRenderer::State {
+    SDL_Window* window = nullptr;            // not owned
+    SurfacePtr surface;                      // off-screen target
+    RendererPtr renderer;
+    bool ttfReady = false;
+    int frame = 0;
+
+    struct GpuTexture {
+        TexturePtr texture;
+        std::uint32_t version = 0;
+        int lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+
+    struct FontEntry {
+        std::vector<char> bytes;             // kept alive while the font is open
+        FontPtr font;
+    };
+    std::unordered_map<std::string, std::unique_ptr<FontEntry>> fonts;   // null: cannot be opened
+
+    struct TextEntry {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        int lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+
+    std::vector<Rect> clips;                 // y-up screen rectangles
+    bool clipEmpty = false;
+    std::vector<SDL_Vertex> scratch;
+    std::vector<int> scratchIndices;
+
+    DrawList lastFrame;
+    Color lastClear;
+    bool hasFrame = false;
+
+    ~State() {
+        texts.clear();
+        textures.clear();
+        fonts.clear();
+        renderer.reset();
+        surface.reset();
+        if (ttfReady) {
+            TTF_Quit();
+        }
+    }
+
+    int OutputWidth() const {
+        int w = 0;
+        int h = 0;
+        if (renderer && SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+            LogSdlError("SDL_GetRendererOutputSize");
+        }
+        return w;
+    }
+    int OutputHeight() const {
+        int w = 0;
+        int h = 0;
+        if (renderer && SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+            LogSdlError("SDL_GetRendererOutputSize");
+        }
+        return h;
+    }
+
+    // ---- Fonts ----------------------------------------------------------------------------------
+    TTF_Font* GetFont(const std::string& name, float size, FontStyle style) {
+        if (!ttfReady) {
+            return nullptr;
+        }
+        const int px = std::max(1, static_cast<int>(std::lround(size)));
+        const std::string family = name.empty() ? kDefaultFont : name;
+        const int styleBits = static_cast<int>(style) & 3;       // bold and italic pick the file
+        const std::string key = family + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(styleBits);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            it = fonts.emplace(key, OpenFont(family, px, style)).first;
+        }
+        if (!it->second) {
+            return nullptr;
+        }
+        TTF_Font* font = it->second->font.get();
+        int ttfStyle = TTF_GetFontStyle(font) & ~TTF_STYLE_UNDERLINE;
+        if (HasStyle(style, FontStyle::Underline)) {
+            ttfStyle |= TTF_STYLE_UNDERLINE;
+        }
+        if (TTF_GetFontStyle(font) != ttfStyle) {
+            TTF_SetFontStyle(font, ttfStyle);
+        }
+        return font;
+    }
+
+    std::unique_ptr<FontEntry> OpenFont(const std::string& family, int px, FontStyle style) {
+        int synthetic = 0;
+        const std::string path = FindFontFile(family, style, synthetic);
+        if (path.empty()) {
+            SDL_Log("font \"%s\" not found; text in it is not drawn", family.c_str());
+            return nullptr;
+        }
+        auto entry = std::make_unique<FontEntry>();
+        entry->bytes = ReadFile(path);
+        if (entry->bytes.empty()) {
+            SDL_Log("font file %s could not be read", path.c_str());
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes.data(), static_cast<int>(entry->bytes.size()));
+        if (rw == nullptr) {
+            LogSdlError("SDL_RWFromConstMem (font)");
+            return nullptr;
+        }
+        entry->font.reset(TTF_OpenFontRW(rw, 1, px));
+        if (!entry->font) {
+            LogSdlError("TTF_OpenFontRW");
+            return nullptr;
+        }
+        TTF_SetFontStyle(entry->font.get(), synthetic);
+        return entry;
+    }
+
+    // ---- Textures -------------------------------------------------------------------------------
+    SDL_Texture* Upload(const Texture& texture) {
+        auto& gpu = textures[texture.Id()];
+        gpu.lastUsed = frame;
+        if (gpu.texture && gpu.version == texture.Version()) {
+            return gpu.texture.get();
+        }
+        if (!gpu.texture) {
+            gpu.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height()));
+            if (!gpu.texture) {
+                LogSdlError("SDL_CreateTexture");
+                textures.erase(texture.Id());
+                return nullptr;
+            }
+            if (SDL_SetTextureBlendMode(gpu.texture.get(), SDL_BLENDMODE_BLEND) != 0) {
+                LogSdlError("SDL_SetTextureBlendMode");
+            }
+            const SDL_ScaleMode mode = texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            if (SDL_SetTextureScaleMode(gpu.texture.get(), mode) != 0) {
+                LogSdlError("SDL_SetTextureScaleMode");
+            }
+        }
+        if (SDL_UpdateTexture(gpu.texture.get(), nullptr, texture.Pixels().data(), texture.Width() * 4) != 0) {
+            LogSdlError("SDL_UpdateTexture");
+        }
+        gpu.version = texture.Version();
+        return gpu.texture.get();
+    }
+
+    TextEntry* TextTexture(const TextRun& run) {
+        TTF_Font* font = GetFont(run.font, run.size, run.style);
+        if (font == nullptr || run.text.empty()) {
+            return nullptr;
+        }
+        std::string key;
+        key.reserve(run.font.size() + run.text.size() + 16);
+        key += run.font;
+        key += '\x1f';
+        key += std::to_string(std::lround(run.size));
+        key += '\x1f';
+        key += static_cast<char>('0' + static_cast<int>(run.style));
+        key += '\x1f';
+        key += run.text;
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            TextEntry entry;
+            SurfacePtr surface(TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!surface) {
+                LogSdlError("TTF_RenderUTF8_Blended");
+                return nullptr;
+            }
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
+            if (!entry.texture) {
+                LogSdlError("SDL_CreateTextureFromSurface (text)");
+                return nullptr;
+            }
+            if (SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND) != 0) {
+                LogSdlError("SDL_SetTextureBlendMode (text)");
+            }
+            entry.width = surface->w;
+            entry.height = surface->h;
+            it = texts.emplace(std::move(key), std::move(entry)).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void Evict() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            it = frame - it->second.lastUsed > kEvictAfterFrames ? texts.erase(it) : std::next(it);
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            it = frame - it->second.lastUsed > kEvictAfterFrames ? textures.erase(it) : std::next(it);
+        }
+    }
+
+    // ---- Drawing --------------------------------------------------------------------------------
+    void ApplyClip(int height) {
+        if (clips.empty()) {
+            clipEmpty = false;
+            if (SDL_RenderSetClipRect(renderer.get(), nullptr) != 0) {
+                LogSdlError("SDL_RenderSetClipRect");
+            }
+            return;
+        }
+        const Rect& r = clips.back();
+        clipEmpty = r.width <= 0.0f || r.height <= 0.0f;
+        if (clipEmpty) {
+            return;
+        }
+        const int x0 = static_cast<int>(std::floor(r.x));
+        const int x1 = static_cast<int>(std::ceil(r.x + r.width));
+        const int top = static_cast<int>(std::floor(static_cast<float>(height) - (r.y + r.height)));
+        const int bottom = static_cast<int>(std::ceil(static_cast<float>(height) - r.y));
+        const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+        if (SDL_RenderSetClipRect(renderer.get(), &rect) != 0) {
+            LogSdlError("SDL_RenderSetClipRect");
+        }
+    }
+
+    void DrawGeometry(SDL_Texture* texture) {
+        if (SDL_RenderGeometry(renderer.get(), texture, scratch.data(), static_cast<int>(scratch.size()),
+                               scratchIndices.data(), static_cast<int>(scratchIndices.size())) != 0) {
+            LogSdlError("SDL_RenderGeometry");
+        }
+    }
+
+    void Draw(const DrawQuad& quad, float height) {
+        SDL_Texture* texture = nullptr;
+        if (quad.texture != nullptr) {
+            texture = Upload(*quad.texture);
+            if (texture == nullptr) {
+                return;
+            }
+        }
+        const float u0 = quad.uv.x;
+        const float v0 = quad.uv.y;
+        const float u1 = quad.uv.x + quad.uv.width;
+        const float v1 = quad.uv.y + quad.uv.height;
+        const SDL_FPoint uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        const SDL_Color color = ToSdl(quad.color);
+        scratch.resize(4);
+        for (int i = 0; i < 4; ++i) {
+            scratch[i].position = SDL_FPoint{quad.corners[i].x, height - quad.corners[i].y};
+            scratch[i].color = color;
+            scratch[i].tex_coord = uvs[i];
+        }
+        scratchIndices.assign({0, 1, 2, 0, 2, 3});
+        DrawGeometry(texture);
+    }
+
+    void Draw(const DrawTriangles& tris, float height) {
+        if (tris.vertices.empty() || tris.indices.empty()) {
+            return;
+        }
+        SDL_Texture* texture = nullptr;
+        if (tris.texture != nullptr) {
+            texture = Upload(*tris.texture);
+            if (texture == nullptr) {
+                return;
+            }
+        }
+        scratch.resize(tris.vertices.size());
+        for (std::size_t i = 0; i < tris.vertices.size(); ++i) {
+            const DrawVertex& v = tris.vertices[i];
+            scratch[i].position = SDL_FPoint{v.position.x, height - v.position.y};
+            scratch[i].color = ToSdl(v.color);
+            scratch[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+        }
+        scratchIndices.clear();
+        scratchIndices.reserve(tris.indices.size());
+        for (std::uint32_t index : tris.indices) {
+            if (index >= tris.vertices.size()) {
+                return;                                   // a broken list draws nothing
+            }
+            scratchIndices.push_back(static_cast<int>(index));
+        }
+        DrawGeometry(texture);
+    }
+
+    void Draw(const TextRun& run, float height) {
+        TextEntry* entry = TextTexture(run);
+        if (entry == nullptr) {
+            return;
+        }
+        const SDL_Color color = ToSdl(run.color);
+        if (SDL_SetTextureColorMod(entry->texture.get(), color.r, color.g, color.b) != 0 ||
+            SDL_SetTextureAlphaMod(entry->texture.get(), color.a) != 0) {
+            LogSdlError("SDL_SetTextureColorMod (text)");
+        }
+        const SDL_FRect dst{std::round(run.position.x), std::round(height - run.position.y),
+                            static_cast<float>(entry->width), static_cast<float>(entry->height)};
+        if (SDL_RenderCopyF(renderer.get(), entry->texture.get(), nullptr, &dst) != 0) {
+            LogSdlError("SDL_RenderCopyF (text)");
+        }
+    }
+
+    void RenderFrame(const DrawList& list, const Color& clear) {
+        ++frame;
+        const int heightPx = OutputHeight();
+        const float height = static_cast<float>(heightPx);
+        clips.clear();
+        ApplyClip(heightPx);
+        const SDL_Color c = ToSdl(clear);
+        if (SDL_SetRenderDrawColor(renderer.get(), c.r, c.g, c.b, c.a) != 0 || SDL_RenderClear(renderer.get()) != 0) {
+            LogSdlError("SDL_RenderClear");
+        }
+        for (const DrawCommand& command : list.Commands()) {
+            if (const auto* push = std::get_if<ClipPush>(&command)) {
+                clips.push_back(clips.empty() ? push->rect : Intersect(clips.back(), push->rect));
+                ApplyClip(heightPx);
+                continue;
+            }
+            if (std::holds_alternative<ClipPop>(command)) {
+                if (!clips.empty()) {
+                    clips.pop_back();
+                    ApplyClip(heightPx);
+                }
+                continue;
+            }
+            if (clipEmpty) {
+                continue;
+            }
+            if (const auto* quad = std::get_if<DrawQuad>(&command)) {
+                Draw(*quad, height);
+            } else if (const auto* text = std::get_if<TextRun>(&command)) {
+                Draw(*text, height);
+            } else if (const auto* tris = std::get_if<DrawTriangles>(&command)) {
+                Draw(*tris, height);
+            }
+        }
+        if (!clips.empty()) {
+            clips.clear();
+            ApplyClip(heightPx);
+        }
+        SDL_RenderPresent(renderer.get());
+        Evict();
+    }
+};
+
+namespace {
+
+std::string FindFontFile(const std::string& family, FontStyle style, int& synthetic) {
+    const bool bold = HasStyle(style, FontStyle::Bold);
+    const bool italic = HasStyle(style, FontStyle::Italic);
+    std::vector<std::string> folders;
+#ifdef KV_BUILD_RESOURCES_DIR
+    folders.push_back(std::string(KV_BUILD_RESOURCES_DIR) + "/Fonts/");
+#endif
+#ifdef KV_SOURCE_RESOURCES_DIR
+    folders.push_back(std::string(KV_SOURCE_RESOURCES_DIR) + "/Fonts/");
+#endif
+    folders.push_back(kSystemFontDir);
+    // The styled file first, then the family's plain file with a synthetic style.
+    std::vector<std::pair<std::string, int>> candidates;
+    if (bold && italic) {
+        candidates.emplace_back(family + "-BoldOblique", 0);
+        candidates.emplace_back(family + "-BoldItalic", 0);
+        candidates.emplace_back(family + "-Bold", TTF_STYLE_ITALIC);
+    } else if (bold) {
+        candidates.emplace_back(family + "-Bold", 0);
+    } else if (italic) {
+        candidates.emplace_back(family + "-Oblique", 0);
+        candidates.emplace_back(family + "-Italic", 0);
+    }
+    candidates.emplace_back(family, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    for (const auto& [file, rest] : candidates) {
+        for (const std::string& folder : folders) {
+            const std::string path = folder + file + ".ttf";
+            if (FileExists(path)) {
+                synthetic = rest;
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- SdlRenderer ----------------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(std::unique_ptr<State> s) : state(std::move(s)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+namespace {
+
+bool InitTtf() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        LogSdlError("TTF_Init");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
+    auto state = std::make_unique<State>();
+    state->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+    if (!state->surface) {
+        LogSdlError("SDL_CreateRGBSurfaceWithFormat");
+        return nullptr;
+    }
+    state->renderer.reset(SDL_CreateSoftwareRenderer(state->surface.get()));
+    if (!state->renderer) {
+        LogSdlError("SDL_CreateSoftwareRenderer");
+        return nullptr;
+    }
+    if (SDL_SetRenderDrawBlendMode(state->renderer.get(), SDL_BLENDMODE_BLEND) != 0) {
+        LogSdlError("SDL_SetRenderDrawBlendMode");
+    }
+    state->ttfReady = InitTtf();
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->window = window;
+    state->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!state->renderer) {
+        LogSdlError("SDL_CreateRenderer (accelerated)");
+        state->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!state->renderer) {
+        LogSdlError("SDL_CreateRenderer (software)");
+        return nullptr;
+    }
+    if (SDL_SetRenderDrawBlendMode(state->renderer.get(), SDL_BLENDMODE_BLEND) != 0) {
+        LogSdlError("SDL_SetRenderDrawBlendMode");
+    }
+    state->ttfReady = InitTtf();
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
+}
+
+void SdlRenderer::Render(const DrawList& frame, const Color& clearColor) {
+    state->RenderFrame(frame, clearColor);
+    state->lastFrame = frame;
+    state->lastClear = clearColor;
+    state->hasFrame = true;
+}
+
+int SdlRenderer::Width() const { return state->OutputWidth(); }
+int SdlRenderer::Height() const { return state->OutputHeight(); }
+
+void SdlRenderer::Resize(int width, int height) {
+    if (!state->surface || (width == state->surface->w && height == state->surface->h)) {
+        return;                                   // a window renderer follows its window
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        LogSdlError("SDL_CreateRGBSurfaceWithFormat (resize)");
+        return;
+    }
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+        LogSdlError("SDL_CreateSoftwareRenderer (resize)");
+        return;
+    }
+    // Textures belong to the renderer they were made by.
+    state->texts.clear();
+    state->textures.clear();
+    state->renderer = std::move(renderer);
+    state->surface = std::move(surface);
+    if (SDL_SetRenderDrawBlendMode(state->renderer.get(), SDL_BLENDMODE_BLEND) != 0) {
+        LogSdlError("SDL_SetRenderDrawBlendMode");
+    }
+}
+
+bool SdlRenderer::SaveLastFrame(const std::string& pngPath) {
+    if (!state->hasFrame) {
+        SDL_Log("no frame has been rendered; no screenshot written to %s", pngPath.c_str());
+        return false;
+    }
+    if (state->surface) {
+        if (IMG_SavePNG(state->surface.get(), pngPath.c_str()) != 0) {
+            LogSdlError("IMG_SavePNG");
+            return false;
+        }
+        return true;
+    }
+    auto offscreen = CreateOffscreen(Width(), Height());
+    if (!offscreen) {
+        return false;
+    }
+    offscreen->Render(state->lastFrame, state->lastClear);
+    return offscreen->SaveLastFrame(pngPath);
+}
+
+FontMetrics SdlRenderer::GetFontMetrics(const std::string& font, float size, FontStyle style) {
+    TTF_Font* f = state->GetFont(font, size, style);
+    if (f == nullptr) {
+        return HeadlessRenderer::FixedMetrics(size);
+    }
+    FontMetrics m;
+    m.ascent = static_cast<float>(TTF_FontAscent(f));
+    m.descent = static_cast<float>(-TTF_FontDescent(f));
+    m.lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    return m;
+}
+
+float SdlRenderer::MeasureText(const std::string& font, float size, FontStyle style, std::string_view text) {
+    TTF_Font* f = state->GetFont(font, size, style);
+    if (f == nullptr) {
+        return HeadlessRenderer::FixedWidth(size, style, text);
+    }
+    if (text.empty()) {
+        return 0.0f;
+    }
+    int w = 0;
+    int h = 0;
+    const std::string copy(text);
+    if (TTF_SizeUTF8(f, copy.c_str(), &w, &h) != 0) {
+        LogSdlError("TTF_SizeUTF8");
+        return HeadlessRenderer::FixedWidth(size, style, text);
+    }
+    return static_cast<float>(w);
+}
+
+bool SdlRenderer::IsOffscreen() const { return state->surface != nullptr; }
+SDL_Renderer* SdlRenderer::NativeRenderer() const { return state->renderer.get(); }
+
+}  // namespace engine

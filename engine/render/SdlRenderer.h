@@ -1,0 +1,54 @@
+#pragma once
+
+// The SDL2 renderer: quads and triangles through SDL_RenderGeometry, text through SDL_ttf, images
+// decoded by SDL_image. It draws either into a window or into an off-screen software surface
+// (no video device needed). Every SDL call is checked: a failure is logged with SDL_GetError(),
+// the error cleared, and the frame goes on without the failed element.
+//
+// Fonts: a font name is looked up as the resource "Fonts/<name>.ttf", then in the system's DejaVu
+// folder; the empty name is "DejaVuSans". Bold and italic use the family's "-Bold", "-Oblique" or
+// "-BoldOblique" file when there is one, else SDL_ttf's synthetic style.
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // A software renderer over a fresh surface; null (logged) when SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
+    // A renderer for the window (accelerated, else software); null (logged) on failure.
+    // The window is not owned and must outlive the renderer.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window);
+    ~SdlRenderer() override;
+
+    void Render(const DrawList& frame, const Color& clearColor) override;
+    int Width() const override;
+    int Height() const override;
+    void Resize(int width, int height) override;
+    bool IsHeadless() const override { return false; }
+    // Off-screen: writes the surface. In a window: draws the last frame again into an off-screen
+    // surface of the same size and writes that.
+    bool SaveLastFrame(const std::string& pngPath) override;
+
+    FontMetrics GetFontMetrics(const std::string& font, float size, FontStyle style) override;
+    float MeasureText(const std::string& font, float size, FontStyle style, std::string_view text) override;
+
+    bool IsOffscreen() const;
+    SDL_Renderer* NativeRenderer() const;
+
+    struct State;                          // SDL objects, caches; defined in the .cpp
+
+private:
+    explicit SdlRenderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state;
+};
+
+}  // namespace engine
