@@ -1,0 +1,9 @@
+#include "game/view/themes/ThemeLog.h"
+
+#include <iostream>
+
+namespace solitaire {
+
+void LogThemeWarning(std::string_view message) { std::clog << "[Warning] " << message << '\n'; }
+
+} // namespace solitaire
