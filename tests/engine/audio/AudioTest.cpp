@@ -1,0 +1,74 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/SilentAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+class AudioTest : public ::testing::Test {
+protected:
+    SilentAudioBackend* silent = nullptr;
+    std::vector<std::string> asked;
+
+    void SetUp() override
+    {
+        Audio::ResetForTests();
+        auto backend = std::make_unique<SilentAudioBackend>();
+        silent = backend.get();
+        Audio::UseBackend(std::move(backend));
+        Audio::SetByteSource([this](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+            asked.push_back(path);
+            if (path == "Sounds/click.wav")
+                return AudioClip("click", 44100, 1, {0, 1000, 0}).ToWav();
+            if (path == "Sounds/junk.wav")
+                return std::vector<std::uint8_t>{1, 2, 3};
+            return std::nullopt;
+        });
+    }
+    void TearDown() override { Audio::ResetForTests(); }
+};
+
+TEST_F(AudioTest, ClipsAreFoundByResourceNameOnceAndKept)
+{
+    const AudioClip* clip = Audio::GetClip("Sounds/click");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), 3u);
+    EXPECT_EQ(Audio::GetClip("Sounds/click"), clip);
+    EXPECT_TRUE(Audio::GetClip("Sounds/click.wav"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Sounds/click.wav", "Sounds/click.wav"}));
+}
+
+TEST_F(AudioTest, MissingDamagedOrEscapingNamesGiveNoClipAndAreAskedOnce)
+{
+    for (const char* name : {"Sounds/none", "Sounds/junk", "../secret", "/etc/passwd", ""})
+        EXPECT_EQ(Audio::GetClip(name), nullptr) << name;
+    const auto before = asked.size();
+    EXPECT_EQ(Audio::GetClip("Sounds/none"), nullptr);
+    EXPECT_EQ(asked.size(), before);
+    for (const std::string& path : asked)
+        EXPECT_EQ(path.find(".."), std::string::npos);
+}
+
+TEST_F(AudioTest, OneShotsGoToTheBackendInOrderAndOverlap)
+{
+    const AudioClip* clip = Audio::GetClip("Sounds/click");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(Audio::PlayOneShot(*clip, 0.5f));
+    EXPECT_TRUE(Audio::PlayOneShot(*clip));
+    ASSERT_EQ(silent->Played().size(), 2u);
+    EXPECT_FLOAT_EQ(silent->Played()[0].volume, 0.5f);
+    EXPECT_EQ(silent->Played()[1].clip, "Sounds/click");
+}
+
+TEST(AudioBackendChoice, IsSilentUntilTheDeviceIsOpenedAndAfterANullBackend)
+{
+    Audio::ResetForTests();
+    EXPECT_STREQ(Audio::Backend().Name(), "silent");
+    Audio::UseBackend(nullptr);
+    EXPECT_STREQ(Audio::Backend().Name(), "silent");
+}
+
+} // namespace
