@@ -2,7 +2,7 @@
 
 // 2D colliders for pointer routing and point queries. A collider lies in its object's XY plane at
 // the object's world z; its shape follows the object's position, rotation about Z and scale.
-// The layer (0..31) is the collider's own; layer masks select colliders by `1 << layer`.
+// Its layer is its object's layer (0..31); layer masks select colliders by `1 << layer`.
 // Enabled colliders on active objects take part; others are invisible to every query.
 
 #include "engine/core/Component.h"
@@ -19,7 +19,8 @@ public:
     // Entry distance of the 2D ray into the shape, 0 when the origin is inside; negative: missed.
     float RaycastDistance(const Vector2& origin, const Vector2& direction, float maxDistance) const;
 
-    int layer = 0;
+    int Layer() const;                         // the object's layer
+
     Vector2 offset;                            // shape centre in local units
 
 protected:

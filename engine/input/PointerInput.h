@@ -15,6 +15,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Vector2.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,7 +78,7 @@ private:
     std::vector<Sample> queue;
     std::vector<Hook> hooks;
     int nextToken = 1;
-    bool installed = false;
+    std::uint64_t phaseHandler = 0;            // the frame-loop hook, 0 before Install
     bool pressed = false;
     Vector2 position;
     PointerEventData gesture;

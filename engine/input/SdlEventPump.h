@@ -27,7 +27,6 @@ public:
 private:
     SdlEventPump() = default;
     std::vector<Listener> listeners;
-    bool installed = false;
 };
 
 }  // namespace engine

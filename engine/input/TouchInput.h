@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector2.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -47,7 +48,7 @@ private:
     };
     std::vector<Pending> pending;
     std::vector<Touch> touches;
-    bool installed = false;
+    std::uint64_t phaseHandler = 0;            // the frame-loop hook, 0 before Install
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::vector<Layer> layers;
     int nextToken = 1;
-    bool installed = false;
+    std::uint64_t phaseHandler = 0;            // the frame-loop hook, 0 before Install
     DrawList lastFrame;
 };
 

@@ -6,6 +6,8 @@
 // camera) it is not drawn, so a card is two renderers, the back facing the camera at rotation zero
 // and the front turned 180 degrees about Y.
 //
+// A camera draws it when the object's layer is in the camera's culling mask.
+//
 // Draw order: far to near by distance from the camera (a smaller z is drawn over a larger one for
 // the usual camera looking along +Z); at equal distance a higher `sortingOrder` is drawn later.
 
@@ -32,7 +34,6 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
-    int layer = 0;                              // matched against a camera's culling mask
 
 protected:
     void OnEnable() override;
