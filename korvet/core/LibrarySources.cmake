@@ -1,0 +1,24 @@
+# Sources of the module system, app configuration, general and interface utilities, online time,
+# time providers, file cache and web resources; appended to korvet_core by its CMakeLists.txt.
+list(APPEND KORVET_CORE_SOURCES
+  AppDeclination.cpp
+  AppDeclinationManager.cpp
+  ColorHelper.cpp
+  DateTime.cpp
+  FileCache.cpp
+  KorvetConfig.cpp
+  LocalizationString.cpp
+  ModuleStatus.cpp
+  NetworkReachability.cpp
+  OnlineTime.cpp
+  OnlineTimeService.cpp
+  StringHelper.cpp
+  TimeProvider.cpp
+  UiUtility.cpp
+  WebResources.cpp
+)
+list(APPEND KORVET_CORE_LIBS engine_web)
+if(TARGET engine_render)
+  list(APPEND KORVET_CORE_SOURCES WebResourceTextures.cpp)
+  list(APPEND KORVET_CORE_LIBS engine_render)
+endif()

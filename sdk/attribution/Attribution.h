@@ -1,0 +1,35 @@
+#pragma once
+
+// Stand-in of the attribution SDK. It is initialised with a developer key, an app id and a receiver
+// of its callbacks, then started; while stopped it tracks and sends nothing. Once started and not
+// stopped it delivers the conversion data (or its failure) to the receiver by callback name, on the
+// stand-ins' callback thread, as the real SDK calls back from its own thread. Every call is
+// recorded in order and written to the "attribution" outbox.
+
+#include "sdk/common/Scripted.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+class Attribution {
+public:
+    // Called on the callback thread with a callback name ("onConversionDataSuccess",
+    // "onConversionDataFail", "onAppOpenAttribution", "onAppOpenAttributionFailure") and its text.
+    using Receiver = std::function<void(const std::string& callback, const std::string& payload)>;
+
+    static void InitSdk(const std::string& devKey, const std::string& appId, Receiver receiver);
+    static void StartSdk();
+    static void StopSdk(bool isStopped);
+    static bool IsSdkStopped();
+
+    // ---- Tests ---------------------------------------------------------------------------------
+    static void SetScript(Script script);             // the conversion-data answer
+    static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", ...
+    static bool ConversionSent();                     // the conversion callback was queued
+    static void ResetForTests();
+};
+
+} // namespace sdk
