@@ -116,13 +116,13 @@ void Log::SetConsoleEnabled(bool enabled)
     State().console = enabled;
 }
 
-bool Log::OpenFile(const std::filesystem::path& file)
+bool Log::OpenFile(const std::filesystem::path& file, bool truncate)
 {
     {
         std::lock_guard lock(State().mutex);
         State().file.close();
         State().file.clear();
-        State().file.open(file, std::ios::app);
+        State().file.open(file, truncate ? std::ios::trunc : std::ios::app);
         if (State().file.is_open()) return true;
     }
     Warning("cannot open the log file " + file.string());

@@ -47,7 +47,8 @@ public:
     static void SetMinimumLevel(LogLevel level);      // lines below it are dropped (default Info)
     static LogLevel MinimumLevel();
     static void SetConsoleEnabled(bool enabled);      // default on
-    static bool OpenFile(const std::filesystem::path& file);   // appends; false (and logged) when it cannot
+    // Also writes to `file` (appending, or emptying it first); false (and logged) when it cannot.
+    static bool OpenFile(const std::filesystem::path& file, bool truncate = false);
     static void CloseFile();
 
     static SinkId AddSink(Sink sink);                 // receives every line at or above the minimum level

@@ -1,0 +1,21 @@
+// The solitaire program: reads the command line and runs the frame loop. The window and renderer
+// and the game's scenes plug in through program.Hooks() (see app/Program.h).
+#include <iostream>
+
+#include "app/Program.h"
+#include "app/ProgramOptions.h"
+
+int main(int argc, char** argv)
+{
+    const app::ParsedOptions parsed = app::ParseProgramOptions(app::ArgumentsOf(argc, argv));
+    if (!parsed.Ok()) {
+        std::cerr << "solitaire: " << parsed.error << "\nTry 'solitaire --help'.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::ProgramUsage("solitaire");
+        return 0;
+    }
+    app::Program program(parsed.options);
+    return program.Run();
+}

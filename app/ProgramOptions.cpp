@@ -1,0 +1,117 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+std::optional<int> ParsePositive(std::string_view text, int max)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value <= 0 || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<WindowSize> ParseWindow(std::string_view text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = ParsePositive(text.substr(0, x), kMaxWindowSide);
+    const auto h = ParsePositive(text.substr(x + 1), kMaxWindowSide);
+    if (!w || !h) return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
+} // namespace
+
+const char* ToString(DeviceClass device) { return device == DeviceClass::Tablet ? "tablet" : "phone"; }
+
+std::vector<std::string> ArgumentsOf(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
+{
+    ParsedOptions parsed;
+    ProgramOptions& o = parsed.options;
+    auto fail = [&parsed](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "'");
+        if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
+                                name == "--device" || name == "--window";
+        const bool flag = name == "--offscreen" || name == "--help";
+        if (!takesValue && !flag) return fail("unknown option '" + name + "'");
+        if (flag) {
+            if (inlineValue) return fail("option '" + name + "' takes no value");
+            if (name == "--help") o.help = true;
+            if (name == "--offscreen") o.offscreen = true;
+            continue;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return fail("option '" + name + "' needs a value");
+        }
+        if (name == "--data-dir") {
+            if (value.empty()) return fail("option '--data-dir' needs a directory");
+            o.dataDir = value;
+        } else if (name == "--frames") {
+            const auto frames = ParsePositive(value, 1 << 30);
+            if (!frames) return fail("bad value for '--frames': '" + value + "' (a whole number of at least 1)");
+            o.frames = *frames;
+        } else if (name == "--screenshot") {
+            if (value.empty()) return fail("option '--screenshot' needs a file name");
+            o.screenshot = value;
+        } else if (name == "--device") {
+            if (value == "phone") {
+                o.device = DeviceClass::Phone;
+            } else if (value == "tablet") {
+                o.device = DeviceClass::Tablet;
+            } else {
+                return fail("bad value for '--device': '" + value + "' (phone or tablet)");
+            }
+        } else if (name == "--window") {
+            const auto size = ParseWindow(value);
+            if (!size) return fail("bad value for '--window': '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
+            o.window = *size;
+        }
+    }
+    return parsed;
+}
+
+std::string ProgramUsage(std::string_view programName)
+{
+    std::string usage = "Usage: " + std::string(programName) + " [options]\n\n";
+    usage += "Options:\n"
+             "  --data-dir DIR       keep settings, games and logs in DIR\n"
+             "                       (default: $XDG_DATA_HOME/<product>, else ~/.local/share/<product>)\n"
+             "  --frames N           quit, as a player would, after N frames\n"
+             "  --offscreen          render without showing a window\n"
+             "  --screenshot FILE    save the last frame as a PNG file\n"
+             "  --device phone|tablet  imitate a phone or a tablet screen\n"
+             "  --window WxH         window size in pixels, e.g. 720x1280\n"
+             "  --help               show this help and exit\n";
+    return usage;
+}
+
+} // namespace app
