@@ -1,8 +1,7 @@
 #include "korvet/core/DataCacheSerializer.h"
 
-#include <cxxabi.h>
+#include "korvet/core/TypeName.h"
 
-#include <cstdlib>
 #include <map>
 #include <unordered_map>
 
@@ -123,14 +122,7 @@ void DataCacheSerializer::ResetForTests() { Registry().clear(); }
 
 // ---- Helpers --------------------------------------------------------------------------------------
 
-std::string DataCacheSerializer::TypeName(const std::type_info& type)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
+std::string DataCacheSerializer::TypeName(const std::type_info& type) { return QualifiedTypeName(type); }
 
 std::string DataCacheSerializer::ToPrettyJson(std::string_view json)
 {
