@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -64,10 +65,10 @@ void AppendWorld(const Camera& camera, DrawList& out, std::vector<WorldItem>& it
         const Matrix4x4 toWorld = transform.LocalToWorldMatrix();
         const Vector3 local[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
         WorldItem item{depth, renderer->sortingOrder, sequence++, DrawQuad{}};
-        float minX = width;
-        float maxX = 0.0f;
-        float minY = height;
-        float maxY = 0.0f;
+        float minX = std::numeric_limits<float>::max();
+        float maxX = std::numeric_limits<float>::lowest();
+        float minY = std::numeric_limits<float>::max();
+        float maxY = std::numeric_limits<float>::lowest();
         for (int i = 0; i < 4; ++i) {
             const Vector3 screen = camera.WorldToScreenPoint(toWorld.MultiplyPoint3x4(local[i]));
             item.quad.corners[i] = Vector2{screen.x, screen.y};

@@ -1,0 +1,151 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/testing/FramePump.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// A headless frame of world sprites under a camera at z = -1000 looking along +Z, 80 px per unit.
+class GraphicsFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::ResetEngine();
+        Screen::ResetForTests();
+        Graphics::ResetForTests();
+        auto& cameraObject = GameObject::Create("Main Camera");
+        cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});
+        camera = &cameraObject.AddComponent<Camera>();
+    }
+    void TearDown() override {
+        engine::testing::ResetEngine();
+        Graphics::ResetForTests();
+    }
+
+    SpriteRenderer& AddSprite(const char* name, Vector3 position, Transform* parent = nullptr) {
+        auto& object = GameObject::Create(name, parent);
+        object.GetTransform().SetLocalPosition(position);
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.sprite = Sprite::Create(&texture, 100.0f);   // 100 x 100 px at 100 px/unit: 1 unit
+        return renderer;
+    }
+
+    std::vector<DrawQuad> Quads() {
+        DrawList frame;
+        Graphics::Instance().BuildFrame(frame);
+        std::vector<DrawQuad> quads;
+        for (const DrawCommand& command : frame.Commands()) {
+            if (const auto* quad = std::get_if<DrawQuad>(&command)) {
+                quads.push_back(*quad);
+            }
+        }
+        return quads;
+    }
+
+    Texture texture{100, 100};
+    Camera* camera = nullptr;
+};
+
+TEST_F(GraphicsFrame, SpriteQuadCoversItsWorldRectangle) {
+    AddSprite("card", Vector3{0, 0, 0});
+    const auto quads = Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    const Vector2 expected[4] = {{600, 360}, {600, 440}, {680, 440}, {680, 360}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(quads[0].corners[i].x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(quads[0].corners[i].y, expected[i].y, 1e-3f) << i;
+    }
+    EXPECT_EQ(quads[0].texture, &texture);
+}
+
+TEST_F(GraphicsFrame, SmallerZIsDrawnOverLargerZ) {
+    AddSprite("middle", Vector3{0, 0, -2}).color = Color::Green();
+    AddSprite("bottom", Vector3{0, 0, -1}).color = Color::Red();
+    AddSprite("top", Vector3{0, 0, -3}).color = Color::Blue();
+    const auto quads = Quads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, Color::Red());
+    EXPECT_EQ(quads[1].color, Color::Green());
+    EXPECT_EQ(quads[2].color, Color::Blue());
+}
+
+TEST_F(GraphicsFrame, EqualDepthFallsBackToSortingOrder) {
+    auto& high = AddSprite("high", Vector3{0, 0, 0});
+    high.sortingOrder = 5;
+    high.color = Color::Red();
+    AddSprite("low", Vector3{0, 0, 0}).color = Color::Blue();
+    const auto quads = Quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].color, Color::Red());
+}
+
+TEST_F(GraphicsFrame, CardShowsItsBackUntilTurnedAboutY) {
+    auto& card = GameObject::Create("card");
+    Texture front(10, 10);
+    auto& back = AddSprite("back", Vector3{0, 0, 0}, &card.GetTransform());
+    auto& face = AddSprite("front", Vector3{0, 0, 0}, &card.GetTransform());
+    face.sprite = Sprite::Create(&front, 10.0f);
+    face.GetTransform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+
+    auto quads = Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, back.sprite.texture);
+
+    card.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    quads = Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, &front);
+    EXPECT_LT(quads[0].corners[0].x, quads[0].corners[3].x) << "the face must not be mirrored";
+
+    card.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));   // edge-on: neither side
+    EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(GraphicsFrame, OnlyLayersInTheCullingMaskAreDrawn) {
+    AddSprite("visible", Vector3{0, 0, 0});
+    AddSprite("hidden", Vector3{0, 0, 0}).GetGameObject().SetLayer(3);
+    camera->cullingMask = ~(1 << 3);
+    EXPECT_EQ(Quads().size(), 1u);
+}
+
+TEST_F(GraphicsFrame, SkipsWhatTheCameraCannotSee) {
+    AddSprite("off screen", Vector3{20, 0, 0});
+    AddSprite("behind the camera", Vector3{0, 0, -1500});
+    AddSprite("disabled", Vector3{0, 0, 0}).SetEnabled(false);
+    AddSprite("inactive", Vector3{0, 0, 0}).GetGameObject().SetActive(false);
+    EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(GraphicsFrame, ScreenLayersFollowTheWorldInTheirOrder) {
+    AddSprite("card", Vector3{0, 0, 0});
+    std::vector<int> order;
+    Graphics::Instance().AddScreenLayer(10, [&](DrawList& out) {
+        order.push_back(10);
+        out.AddRect(Rect{0, 0, 1, 1}, Color::White());
+    });
+    const int removed = Graphics::Instance().AddScreenLayer(0, [&](DrawList&) { order.push_back(0); });
+    Graphics::Instance().AddScreenLayer(-5, [&](DrawList&) {
+        order.push_back(-5);
+        throw std::runtime_error("a broken layer");
+    });
+    Graphics::Instance().RemoveScreenLayer(removed);
+
+    Graphics::Instance().RenderFrame();
+    EXPECT_EQ(order, (std::vector<int>{-5, 10}));
+    const DrawList& frame = Graphics::Instance().LastFrame();
+    ASSERT_EQ(frame.Size(), 2u);
+    EXPECT_EQ(std::get<DrawQuad>(frame.Commands()[0]).texture, &texture);   // the world first
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Draws a frame with the SDL2 renderer into an off-screen surface, saves it as PNG and reads the
+// file back: world sprites, text and clipping must be where they were asked for.
+
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/testing/FramePump.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace engine;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A PNG read back with SDL_image, rows from the top.
+class Png {
+public:
+    explicit Png(const std::string& path) : surface(nullptr, SDL_FreeSurface) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+            SDL_FreeSurface(loaded);
+        }
+    }
+    bool Loaded() const { return surface != nullptr; }
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    // (x, y) in screen space: origin bottom-left, as the engine addresses the screen.
+    Rgba At(int x, int yUp) const {
+        const int row = surface->h - 1 - yUp;
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + row * surface->pitch + x * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface;
+};
+
+bool Near(const Rgba& c, int r, int g, int b, int tolerance = 8) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::ResetEngine();
+        Screen::ResetForTests();
+        Graphics::ResetForTests();
+        auto renderer = SdlRenderer::CreateOffscreen(1280, 800);
+        ASSERT_NE(renderer, nullptr);
+        Graphics::Instance().SetRenderer(std::move(renderer));
+        dir = std::filesystem::temp_directory_path() /
+              ("kv-offscreen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        engine::testing::ResetEngine();
+        Graphics::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(OffscreenRender, SavesSpritesAndTextAsPng) {
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color{0.0f, 0.4f, 0.0f, 1.0f};
+
+    Texture red(8, 8);
+    Texture blue(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            red.SetPixel(x, y, Color::Red());
+            blue.SetPixel(x, y, Color::Blue());
+        }
+    }
+    // A red card at the centre, half covered by a blue one nearer the camera.
+    auto& below = GameObject::Create("below").AddComponent<SpriteRenderer>();
+    below.sprite = Sprite::Create(&red, 4.0f);                 // 2 x 2 units: 160 x 160 px
+    auto& above = GameObject::Create("above").AddComponent<SpriteRenderer>();
+    above.sprite = Sprite::Create(&blue, 4.0f);
+    above.GetTransform().SetPosition(Vector3{1, 0, -1});
+
+    Graphics::Instance().AddScreenLayer(0, [](DrawList& out) {
+        TextRun run;
+        run.text = "Klondike 123";
+        run.size = 40.0f;
+        run.color = Color::White();
+        run.position = Vector2{20, 780};
+        out.AddText(run);
+    });
+
+    Graphics::Instance().RenderFrame();
+    const std::string path = (dir / "frame.png").string();
+    ASSERT_TRUE(Graphics::Instance().SaveScreenshot(path));
+
+    const Png png(path);
+    ASSERT_TRUE(png.Loaded());
+    EXPECT_EQ(png.Width(), 1280);
+    EXPECT_EQ(png.Height(), 800);
+    EXPECT_TRUE(Near(png.At(600, 400), 255, 0, 0)) << "the red card's uncovered half";
+    EXPECT_TRUE(Near(png.At(700, 400), 0, 0, 255)) << "the nearer blue card covers the red one";
+    EXPECT_TRUE(Near(png.At(5, 5), 0, 102, 0)) << "the camera's background";
+
+    int textPixels = 0;
+    std::set<int> colours;
+    for (int y = 730; y < 780; ++y) {
+        for (int x = 20; x < 400; ++x) {
+            const Rgba c = png.At(x, y);
+            textPixels += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            colours.insert((c.r << 16) | (c.g << 8) | c.b);
+        }
+    }
+    EXPECT_GT(textPixels, 300) << "the text is drawn";
+    EXPECT_GT(colours.size(), 2u) << "antialiased glyph edges, not a flat block";
+}
+
+TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
+    DrawList list;
+    list.PushClip(Rect{0, 0, 640, 800});
+    list.PushClip(Rect{0, 400, 1280, 400});             // the intersection: the top-left quarter
+    list.AddRect(Rect{0, 0, 1280, 800}, Color::Blue());
+    list.PopClip();
+    list.PopClip();
+    list.PopClip();                                     // an extra pop is ignored
+    list.AddRect(Rect{1200, 0, 80, 80}, Color::Red());
+    Renderer& renderer = Graphics::Instance().GetRenderer();
+    renderer.Render(list, Color::Black());
+    const std::string path = (dir / "clip.png").string();
+    ASSERT_TRUE(renderer.SaveLastFrame(path));
+
+    const Png png(path);
+    ASSERT_TRUE(png.Loaded());
+    EXPECT_TRUE(Near(png.At(100, 700), 0, 0, 255));
+    EXPECT_TRUE(Near(png.At(100, 100), 0, 0, 0));
+    EXPECT_TRUE(Near(png.At(1000, 700), 0, 0, 0));
+    EXPECT_TRUE(Near(png.At(1240, 40), 255, 0, 0)) << "drawing goes on after the clips are popped";
+}
+
+TEST_F(OffscreenRender, NoFrameMeansNoScreenshot) {
+    EXPECT_FALSE(Graphics::Instance().SaveScreenshot((dir / "none.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
+}
+
+TEST_F(OffscreenRender, MeasuresTextWithTheFontItDraws) {
+    Renderer& renderer = Graphics::Instance().GetRenderer();
+    const float narrow = renderer.MeasureText("", 20.0f, FontStyle::Normal, "iii");
+    const float wide = renderer.MeasureText("", 20.0f, FontStyle::Normal, "WWW");
+    EXPECT_GT(wide, narrow) << "a real font, not a fixed advance";
+    EXPECT_GT(renderer.MeasureText("", 20.0f, FontStyle::Bold, "WWW"), wide);
+    const FontMetrics metrics = renderer.GetFontMetrics("", 20.0f, FontStyle::Normal);
+    EXPECT_GT(metrics.ascent, 10.0f);
+    EXPECT_GE(metrics.lineHeight, metrics.ascent + metrics.descent - 1.0f);
+    EXPECT_EQ(renderer.MeasureText("", 20.0f, FontStyle::Normal, ""), 0.0f);
+}
+
+}  // namespace
