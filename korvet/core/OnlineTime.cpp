@@ -64,7 +64,8 @@ engine::Routine OnlineTime::FetchUntilSuccess()
         // No answer yet in this run: wait, then try again, waiting longer each time.
         nextAttemptAt = Monotonic() + backoff;
         backoff = std::min(backoff * 2.0, MaxBackoffSeconds);
-        co_await engine::WaitUntil{[this] { return Monotonic() >= nextAttemptAt; }};
+        engine::WaitUntil due{[this] { return Monotonic() >= nextAttemptAt; }};
+        co_await std::move(due);
     }
     isFetching = false;
 }
@@ -74,7 +75,9 @@ engine::Routine OnlineTime::FetchService(std::shared_ptr<OnlineTimeService> serv
     bool downloaded = false;
     if (NetworkReachability::IsReachable()) {
         service->BeginDownload();
-        co_await engine::WaitUntil{[service] { return service->PollDownload(); }};
+        // A named wait: g++ 12 destroys a temporary holding captures twice across the suspension.
+        engine::WaitUntil finished{[service] { return service->PollDownload(); }};
+        co_await std::move(finished);
         downloaded = true;
     }
     if (downloaded && service->IsAvailable && fetchUpdateOpen) {

@@ -37,15 +37,6 @@ std::string StringHelper::ReplaceIgnoreCase(std::string_view original, std::stri
     return result;
 }
 
-std::optional<std::string> StringHelper::ReplaceIgnoreCase(std::optional<std::string_view> original,
-                                                           std::optional<std::string_view> a,
-                                                           std::optional<std::string_view> b)
-{
-    if (!original) return std::nullopt;
-    if (!a || !b) return std::string(*original);
-    return ReplaceIgnoreCase(*original, *a, *b);
-}
-
 bool StringHelper::StartsWithIgnoreCase(std::optional<std::string_view> s, std::optional<std::string_view> b)
 {
     if (!s || !b || b->size() > s->size()) return false;

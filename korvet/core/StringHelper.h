@@ -13,10 +13,7 @@ class StringHelper {
 public:
     static bool EqualsIgnoreCase(std::optional<std::string_view> a, std::optional<std::string_view> b);
     // `original` with the first occurrence of `a` (found ignoring case) replaced by `b`; unchanged
-    // when any argument is missing or `a` does not occur.
-    static std::optional<std::string> ReplaceIgnoreCase(std::optional<std::string_view> original,
-                                                        std::optional<std::string_view> a,
-                                                        std::optional<std::string_view> b);
+    // when `a` is empty or does not occur.
     static std::string ReplaceIgnoreCase(std::string_view original, std::string_view a, std::string_view b);
     static bool StartsWithIgnoreCase(std::optional<std::string_view> s, std::optional<std::string_view> b);
     static bool EndsWithIgnoreCase(std::optional<std::string_view> s, std::optional<std::string_view> b);
