@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Pbkdf2Case{"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
                                  "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
                       Pbkdf2Case{std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096,
-                                 "56fa6aa75548099dcc37d7f03425e0c3"}));
+                                 "56fa6aa75548099dcc37d7f03425e0c3"}),
+    [](const ::testing::TestParamInfo<Pbkdf2Case>& info) {
+        return "Case" + std::to_string(info.index) + "_" + std::to_string(info.param.iterations) + "Iterations";
+    });
 
 // NIST SP 800-38A, F.2.5 (encrypt) and F.2.6 (decrypt): AES-256 in CBC mode.
 const char* const kNistKey = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
