@@ -175,8 +175,9 @@ bool ImGuiLayer::WantsPointer(const Vector2& screenPosition) const {
         return false;
     }
     const float y = static_cast<float>(Screen::Height()) - screenPosition.y;
+    // Between frames `Active` tells whether the window was drawn in the last frame.
     for (ImGuiWindow* window : context->Windows) {
-        if (!window->WasActive || window->Hidden || (window->Flags & ImGuiWindowFlags_NoInputs) != 0) {
+        if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_NoInputs) != 0) {
             continue;
         }
         if (screenPosition.x >= window->Pos.x && screenPosition.x < window->Pos.x + window->Size.x &&

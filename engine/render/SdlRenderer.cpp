@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/SdlError.h"
 #include "engine/render/Texture.h"
@@ -107,9 +109,9 @@ struct SdlRenderer::State {
     std::vector<SDL_Vertex> scratch;
     std::vector<int> scratchIndices;
 
-    DrawList lastFrame;
-    Color lastClear;
     bool hasFrame = false;
+    bool keepCopies = false;
+    SurfacePtr copy;                         // the last window frame, read back before presenting
 
     ~State() {
         texts.clear();
@@ -170,13 +172,13 @@ struct SdlRenderer::State {
         int synthetic = 0;
         const std::string path = FindFontFile(family, style, synthetic);
         if (path.empty()) {
-            SDL_Log("font \"%s\" not found; text in it is not drawn", family.c_str());
+            Log::Warning("font \"" + family + "\" not found; text in it is not drawn");
             return nullptr;
         }
         auto entry = std::make_unique<FontEntry>();
         entry->bytes = ReadFile(path);
         if (entry->bytes.empty()) {
-            SDL_Log("font file %s could not be read", path.c_str());
+            Log::Warning("font file " + path + " could not be read");
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes.data(), static_cast<int>(entry->bytes.size()));
@@ -371,6 +373,22 @@ struct SdlRenderer::State {
         }
     }
 
+    void CopyFrame() {
+        const int w = OutputWidth();
+        const int h = OutputHeight();
+        if (!copy || copy->w != w || copy->h != h) {
+            copy.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!copy) {
+                LogSdlError("SDL_CreateRGBSurfaceWithFormat (frame copy)");
+                return;
+            }
+        }
+        if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
+            LogSdlError("SDL_RenderReadPixels");
+            copy.reset();
+        }
+    }
+
     void RenderFrame(const DrawList& list, const Color& clear) {
         ++frame;
         const int heightPx = OutputHeight();
@@ -409,6 +427,9 @@ struct SdlRenderer::State {
             clips.clear();
             ApplyClip(heightPx);
         }
+        if (keepCopies && !surface) {
+            CopyFrame();
+        }
         SDL_RenderPresent(renderer.get());
         Evict();
     }
@@ -419,14 +440,6 @@ namespace {
 std::string FindFontFile(const std::string& family, FontStyle style, int& synthetic) {
     const bool bold = HasStyle(style, FontStyle::Bold);
     const bool italic = HasStyle(style, FontStyle::Italic);
-    std::vector<std::string> folders;
-#ifdef KV_BUILD_RESOURCES_DIR
-    folders.push_back(std::string(KV_BUILD_RESOURCES_DIR) + "/Fonts/");
-#endif
-#ifdef KV_SOURCE_RESOURCES_DIR
-    folders.push_back(std::string(KV_SOURCE_RESOURCES_DIR) + "/Fonts/");
-#endif
-    folders.push_back(kSystemFontDir);
     // The styled file first, then the family's plain file with a synthetic style.
     std::vector<std::pair<std::string, int>> candidates;
     if (bold && italic) {
@@ -441,8 +454,13 @@ std::string FindFontFile(const std::string& family, FontStyle style, int& synthe
     }
     candidates.emplace_back(family, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     for (const auto& [file, rest] : candidates) {
-        for (const std::string& folder : folders) {
-            const std::string path = folder + file + ".ttf";
+        // The resources' own fonts (a name from data stays inside the resource roots).
+        if (auto found = Resources::Resolve("Fonts/" + file + ".ttf")) {
+            synthetic = rest;
+            return found->string();
+        }
+        if (file.find('/') == std::string::npos && file.find("..") == std::string::npos) {
+            const std::string path = std::string(kSystemFontDir) + file + ".ttf";
             if (FileExists(path)) {
                 synthetic = rest;
                 return path;
@@ -515,8 +533,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
 
 void SdlRenderer::Render(const DrawList& frame, const Color& clearColor) {
     state->RenderFrame(frame, clearColor);
-    state->lastFrame = frame;
-    state->lastClear = clearColor;
     state->hasFrame = true;
 }
 
@@ -550,22 +566,26 @@ void SdlRenderer::Resize(int width, int height) {
 
 bool SdlRenderer::SaveLastFrame(const std::string& pngPath) {
     if (!state->hasFrame) {
-        SDL_Log("no frame has been rendered; no screenshot written to %s", pngPath.c_str());
+        Log::Warning("no frame has been rendered; no screenshot written to " + pngPath);
         return false;
     }
-    if (state->surface) {
-        if (IMG_SavePNG(state->surface.get(), pngPath.c_str()) != 0) {
-            LogSdlError("IMG_SavePNG");
-            return false;
-        }
-        return true;
-    }
-    auto offscreen = CreateOffscreen(Width(), Height());
-    if (!offscreen) {
+    SDL_Surface* image = state->surface ? state->surface.get() : state->copy.get();
+    if (image == nullptr) {
+        Log::Warning("the window's frames are not kept; no screenshot written to " + pngPath);
         return false;
     }
-    offscreen->Render(state->lastFrame, state->lastClear);
-    return offscreen->SaveLastFrame(pngPath);
+    if (IMG_SavePNG(image, pngPath.c_str()) != 0) {
+        LogSdlError("IMG_SavePNG");
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::KeepFrameCopies(bool keep) {
+    state->keepCopies = keep;
+    if (!keep) {
+        state->copy.reset();
+    }
 }
 
 FontMetrics SdlRenderer::GetFontMetrics(const std::string& font, float size, FontStyle style) {

@@ -34,9 +34,11 @@ public:
     int Height() const override;
     void Resize(int width, int height) override;
     bool IsHeadless() const override { return false; }
-    // Off-screen: writes the surface. In a window: draws the last frame again into an off-screen
-    // surface of the same size and writes that.
+    // Off-screen: writes the surface. In a window: writes the copy of the last frame, which is
+    // kept only after `KeepFrameCopies(true)`.
     bool SaveLastFrame(const std::string& pngPath) override;
+    // In a window, read every frame back before presenting it (costly; for screenshots).
+    void KeepFrameCopies(bool keep);
 
     FontMetrics GetFontMetrics(const std::string& font, float size, FontStyle style) override;
     float MeasureText(const std::string& font, float size, FontStyle style, std::string_view text) override;
