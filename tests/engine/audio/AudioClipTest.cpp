@@ -13,7 +13,7 @@ std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, cons
                               bool extraChunk = false)
 {
     std::vector<std::uint8_t> b;
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); };
     auto u16 = [&](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
     auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
     tag("RIFF");
