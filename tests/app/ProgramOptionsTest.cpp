@@ -1,0 +1,80 @@
+#include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) { return ParseProgramOptions(args); }
+
+} // namespace
+
+TEST(ProgramOptions, ReadsEveryOptionInBothForms)
+{
+    const ParsedOptions spaced = Parse({"--data-dir", "/tmp/d", "--frames", "30", "--offscreen", "--screenshot", "out.png",
+                                        "--device", "tablet", "--window", "720x1280"});
+    const ParsedOptions joined = Parse({"--data-dir=/tmp/d", "--frames=30", "--offscreen", "--screenshot=out.png",
+                                        "--device=tablet", "--window=720x1280"});
+    for (const ParsedOptions* parsed : {&spaced, &joined}) {
+        ASSERT_TRUE(parsed->Ok()) << parsed->error;
+        const ProgramOptions& o = parsed->options;
+        EXPECT_EQ(o.dataDir, "/tmp/d");
+        EXPECT_EQ(o.frames, 30);
+        EXPECT_TRUE(o.offscreen);
+        EXPECT_EQ(o.screenshot, "out.png");
+        EXPECT_EQ(o.device, DeviceClass::Tablet);
+        ASSERT_TRUE(o.window.has_value());
+        EXPECT_EQ(o.window->width, 720);
+        EXPECT_EQ(o.window->height, 1280);
+        EXPECT_FALSE(o.help);
+    }
+}
+
+TEST(ProgramOptions, NothingGivenMeansTheDefaults)
+{
+    const ParsedOptions parsed = Parse({});
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_TRUE(parsed.options.dataDir.empty());
+    EXPECT_FALSE(parsed.options.frames.has_value());
+    EXPECT_FALSE(parsed.options.device.has_value());
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(ProgramOptions, BadCommandLinesNameTheCulprit)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"stray"}, "stray"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12abc"}, "12abc"},
+        {{"--frames", "99999999999"}, "--frames"},
+        {{"--device", "watch"}, "watch"},
+        {{"--window", "720"}, "--window"},
+        {{"--window", "0x100"}, "--window"},
+        {{"--window", "100x"}, "--window"},
+        {{"--window", "100000x100"}, "--window"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--offscreen=yes"}, "--offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ParsedOptions parsed = Parse(c.args);
+        ASSERT_FALSE(parsed.Ok());
+        EXPECT_NE(parsed.error.find(c.mentioned), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(ProgramOptions, TheUsageListsEveryOption)
+{
+    const std::string usage = ProgramUsage("solitaire");
+    for (const char* option : {"--data-dir", "--frames", "--offscreen", "--screenshot", "--device", "--window", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ProgramRun {
+    int exitCode = -1;      // -1 when it could not be started or did not exit normally
+    std::string output;     // standard output and standard error, interleaved
+};
+
+// Runs `program` with `arguments` and waits for it to end.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+} // namespace e2e
