@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
@@ -37,7 +39,7 @@ protected:
     {
         engine::testing::ResetEngine();
         engine::Log::SetConsoleEnabled(false);
-        dataDir = fs::path(::testing::TempDir()) / "app_program_test";
+        dataDir = fs::path(::testing::TempDir()) / ("app_program_test_" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
         options.dataDir = dataDir;
         options.frames = 5;

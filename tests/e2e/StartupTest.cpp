@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/e2e/RunProgram.h"
@@ -23,7 +25,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dataDir = fs::path(::testing::TempDir()) / "e2e_startup";
+        dataDir = fs::path(::testing::TempDir()) / ("e2e_startup_" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -37,7 +39,7 @@ TEST_F(LogTest, DropsLinesBelowTheMinimumLevel)
 
 TEST_F(LogTest, ManyThreadsWriteWholeLinesToTheFile)
 {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "engine_log_test.txt";
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / ("engine_log_test_" + std::to_string(::getpid()) + ".txt");
     ASSERT_TRUE(Log::OpenFile(file, true));
     std::atomic<int> sunk{0};
     Log::AddSink([&](LogLevel, const std::string&) { ++sunk; });

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -23,7 +25,7 @@ protected:
     void SetUp() override
     {
         Log::SetConsoleEnabled(false);
-        base = fs::path(::testing::TempDir()) / "engine_resources_test";
+        base = fs::path(::testing::TempDir()) / ("engine_resources_test_" + std::to_string(::getpid()));
         fs::remove_all(base);
         generated = base / "build";
         authored = base / "source";
