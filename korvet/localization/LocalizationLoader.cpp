@@ -1,0 +1,32 @@
+#include "korvet/localization/LocalizationLoader.h"
+
+#include "engine/core/Resources.h"
+#include "korvet/core/Logger.h"
+#include "korvet/localization/Localization.h"
+#include "korvet/localization/LocalizationData.h"
+
+namespace korvet {
+
+void LocalizationLoaderResources::Load(DeviceLanguage language, LocalizationData& data)
+{
+    data.Clear();
+    std::vector<engine::Resources::TextAsset> tables;
+    for (const auto& folder : localizationFolders) {
+        for (auto& table : engine::Resources::LoadAllTexts(folder + "/" + Localization::GetLangCode(language)))
+            tables.push_back(std::move(table));
+    }
+    for (const auto& table : tables) {
+        try {
+            const auto unknown = data.AddJsonData(table.text);
+            if (!unknown.empty()) {
+                std::string message = "Parsing StringIds error (Add values to the enum): ";
+                for (const auto& key : unknown) message += "\n" + key;
+                Logger::LogWarning(message);
+            }
+        } catch (const LocalizationParseException& e) {
+            Logger::LogErrorFormat("Localization: string table {0} skipped: {1}", table.path, e.what());
+        }
+    }
+}
+
+} // namespace korvet
