@@ -148,7 +148,8 @@ TweenHandle Tween::Rotate(GameObject& target, const Vector3& eulerTo, float dura
         // The shortest turn from the start to the target as an angle about an axis, taken
         // f of the way (beyond the ends along the same arc for overshooting eases).
         Quaternion step = (to * Quaternion::Inverse(*from)).Normalized();
-        if (step.w < 0.0f)
+        // A half turn has two shortest ways; rounding picks neither, the target's own axis does.
+        if (step.w < -1e-6f)
             step = Quaternion{-step.x, -step.y, -step.z, -step.w};
         const float half = std::acos(std::clamp(step.w, -1.0f, 1.0f));
         const float s = std::sin(half);

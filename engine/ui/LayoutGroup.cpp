@@ -90,7 +90,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis)
             SetChildAlongAxis(child, axis, slots[i].position, slots[i].size);
         } else {
             const float ownSize = axis == 0 ? child.Size().x : child.Size().y;
-            const float offsetInCell = along ? (slots[i].size - ownSize) * layout.alignment : 0.0f;
+            const float offsetInCell = (slots[i].size - ownSize) * layout.alignment;
             SetChildAlongAxis(child, axis, slots[i].position + offsetInCell, ownSize);
         }
     }

@@ -177,7 +177,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
     RectTransform* c = content.Get();
     if (view == nullptr || c == nullptr || eventData.button != PointerButton::Left)
         return;
-    const auto local = view->ScreenToLocalPoint(eventData.position);
+    // From the press, not from where the drag threshold was crossed: the content keeps to the finger.
+    const auto local = view->ScreenToLocalPoint(eventData.pressPosition);
     if (!local)
         return;
     dragging = true;
