@@ -2,6 +2,7 @@
 // and the game's scenes plug in through program.Hooks() (see app/Program.h).
 #include <iostream>
 
+#include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
         return 0;
     }
     app::Program program(parsed.options);
+    app::AttachPresentation(program);
     return program.Run();
 }
