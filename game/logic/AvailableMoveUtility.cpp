@@ -58,8 +58,10 @@ bool AvailableMoveUtility::CheckAvailableMove(const GameModel& game, CardModel*&
 std::optional<StackType> AvailableMoveUtility::CanMoveCard(const GameModel& game, const CardModel& card)
 {
     const bool hint = card.stack && (card.stack->stackType == StackType::Buy || card.stack->stackType == StackType::Discard);
-    for (StackType type : StackUtility::Fondations) {
-        if (StackUtility::StackAcceptMove(game, game.GetStack(type), card, hint)) return type;
+    // Every foundation test looks at the card's own foundation, so one test stands for all four and
+    // the first foundation tried is the answer.
+    if (StackUtility::StackAcceptMove(game, game.GetStack(StackUtility::Fondations[0]), card, hint)) {
+        return StackUtility::Fondations[0];
     }
     for (StackType type : StackUtility::Piles) {
         if (StackUtility::StackAcceptMove(game, game.GetStack(type), card, hint)) return type;
@@ -128,14 +130,14 @@ bool AvailableMoveUtility::CheckAvailableMoveToMoveCardToPileToFreeCardToSuit(co
     Clear(firstCardToMove, targetType);
     for (StackType type : StackUtility::Piles) {
         const StackModel& pile = game.GetStack(type);
-        for (int i = 0; i < pile.Count(); ++i) {
+        for (int i = 1; i < pile.Count(); ++i) {
             CardModel* card = pile.Cards[i];
-            if (card->IsFacedDown || i < 1) continue;
-            const std::optional<StackType> target = CanMoveCard(game, *card);
-            if (!target || !StackUtility::IsPile(*target)) continue;
+            if (card->IsFacedDown) continue;
+            // The card under it must be the next card of its foundation (tested first: it is cheaper).
             const CardModel& under = *pile.Cards[i - 1];
-            const int onFoundation = game.GetStack(SuitUtility::ToFondation(under.Suit)).Count();
-            if (under.Value == onFoundation + 1) return Answer(card, *target, firstCardToMove, targetType);
+            if (under.Value != game.GetStack(SuitUtility::ToFondation(under.Suit)).Count() + 1) continue;
+            const std::optional<StackType> target = CanMoveCard(game, *card);
+            if (target && StackUtility::IsPile(*target)) return Answer(card, *target, firstCardToMove, targetType);
         }
     }
     return false;

@@ -257,7 +257,14 @@ void from_json(const nlohmann::json& json, GameDataSaved& record)
         const std::string& suitName = card.at("s").get_ref<const std::string&>();
         const std::optional<Suit> suit = SuitFromName(suitName);
         if (!suit) throw std::invalid_argument("unknown suit '" + suitName + "'");
-        read.cards.push_back(GameDataSaved::Card{static_cast<int>(*suit), card.at("v").get<int>(), card.at("f").get<bool>()});
+        // The pile reference is kept for what it says, but the piles are rebuilt from the id lists.
+        StackType pile = StackType::None;
+        const auto stack = card.find("stack");
+        if (stack != card.end() && stack->is_object()) {
+            const auto type = stack->find("stackType");
+            if (type != stack->end() && type->is_string()) pile = StackTypeFromName(type->get<std::string>()).value_or(StackType::None);
+        }
+        read.cards.push_back(GameDataSaved::Card{static_cast<int>(*suit), card.at("v").get<int>(), card.at("f").get<bool>(), pile});
     }
     for (const PileField& field : pileFields) read.PileIds(field.type) = json.at(field.name).get<std::vector<int>>();
     read.buyRebuildCount = json.at("buyRebuildCount").get<int>();

@@ -4,6 +4,7 @@
 #include "game/logic/GameModel.h"
 #include "game/logic/StackModel.h"
 #include "game/logic/StackUtility.h"
+#include "game/logic/SuitUtility.h"
 
 #include <algorithm>
 
@@ -40,8 +41,10 @@ bool MoveUtility::CanRebuildBuyStack(const GameModel* game)
 std::optional<StackType> MoveUtility::AutoPlayTarget(const GameModel& game, const CardModel& card)
 {
     if (!CardUtility::IsCardDraggable(card)) return std::nullopt;
+    // Every foundation test looks at the card's own foundation, so the first one that accepts
+    // stands for that one.
     for (StackType type : StackUtility::Fondations) {
-        if (StackUtility::StackAcceptMove(game, game.GetStack(type), card, false)) return type;
+        if (StackUtility::StackAcceptMove(game, game.GetStack(type), card, false)) return SuitUtility::ToFondation(card.Suit);
     }
     for (StackType type : StackUtility::Piles) {
         if (StackUtility::StackAcceptMove(game, game.GetStack(type), card, false)) return type;

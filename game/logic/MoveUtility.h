@@ -26,8 +26,9 @@ struct MoveUtility {
     // Vegas scoring while fewer than 2 recycles were made in draw three, never in draw one.
     static bool CanRebuildBuyStack(const GameModel* game); // true when there is no game
 
-    // Where a tapped card goes: the foundations Hearts to Diamonds, then S1 to S7; none when the
-    // card cannot be picked up or fits nowhere. (A tapped stock card draws instead.)
+    // Where a tapped card goes: its own foundation when it fits there, else the first of S1 to S7
+    // that takes it; none when the card cannot be picked up or fits nowhere. (A tapped stock
+    // card draws instead.)
     static std::optional<StackType> AutoPlayTarget(const GameModel& game, const CardModel& card);
     // The magic move: the first face-down tableau card (S1 to S7, each from the bottom up) that
     // S1 to S7 or a foundation accepts, with that pile; none when no face-down card fits anywhere.
