@@ -10,6 +10,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -71,6 +76,7 @@ protected:
     }
     void TearDown() override {
         engine::testing::ResetEngine();
+        UiSystem::ResetForTests();
         Graphics::ResetForTests();
         std::filesystem::remove_all(dir);
     }
@@ -131,6 +137,58 @@ TEST_F(OffscreenRender, SavesSpritesAndTextAsPng) {
     }
     EXPECT_GT(textPixels, 300) << "the text is drawn";
     EXPECT_GT(colours.size(), 2u) << "antialiased glyph edges, not a flat block";
+}
+
+// A canvas element placed `rect` pixels from the bottom-left corner (canvas scale 1).
+template <class T>
+T& AddElement(GameObject& canvas, const char* name, const Rect& rect) {
+    auto& object = GameObject::Create(name, &canvas.GetTransform());
+    auto& transform = object.AddComponent<RectTransform>();
+    transform.SetAnchorMin(Vector2{0, 0});
+    transform.SetAnchorMax(Vector2{0, 0});
+    transform.SetPivot(Vector2{0, 0});
+    transform.SetAnchoredPosition(Vector2{rect.x, rect.y});
+    transform.SetSizeDelta(Vector2{rect.width, rect.height});
+    return object.AddComponent<T>();
+}
+
+TEST_F(OffscreenRender, DrawsCanvasesWithRichTextOverTheWorld) {
+    UiSystem::Install();
+    auto& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    AddElement<Image>(canvasObject, "panel", Rect{100, 100, 200, 100}).color = Color::Red();
+    auto& label = AddElement<Text>(canvasObject, "label", Rect{400, 500, 800, 120});
+    label.text = "<b>Bold</b> <color=#00FF00FF>green words</color>";
+    label.fontSize = 48.0f;
+    label.color = Color::White();
+    label.wrap = false;
+
+    Graphics::Instance().RenderFrame();
+    const std::string path = (dir / "canvas.png").string();
+    ASSERT_TRUE(Graphics::Instance().SaveScreenshot(path));
+    const Png png(path);
+    ASSERT_TRUE(png.Loaded());
+    EXPECT_TRUE(Near(png.At(200, 150), 255, 0, 0)) << "the image fills its rectangle";
+    EXPECT_TRUE(Near(png.At(320, 150), 0, 0, 0)) << "and nothing beyond it";
+
+    int white = 0;
+    int green = 0;
+    for (int y = 500; y < 620; ++y) {
+        for (int x = 400; x < 1200; ++x) {
+            const Rgba c = png.At(x, y);
+            white += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            green += c.g > 200 && c.r < 60 && c.b < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 200) << "the bold run in the label's colour";
+    EXPECT_GT(green, 200) << "the tagged run in its own colour";
+    int outside = 0;
+    for (int x = 0; x < 1280; x += 2) {
+        const Rgba c = png.At(x, 450);
+        outside += c.r > 60 || c.g > 60 || c.b > 60 ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0) << "the text stays in its line";
+    UiSystem::ResetForTests();
 }
 
 TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
