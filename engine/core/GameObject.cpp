@@ -293,7 +293,8 @@ namespace detail {
 
 World& GetWorld()
 {
-    static World world;
+    // Never destroyed: objects left at exit must still find the world from their destructors.
+    static World& world = *new World;
     return world;
 }
 

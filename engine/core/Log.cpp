@@ -23,7 +23,8 @@ struct LogState {
 
 LogState& State()
 {
-    static LogState state;
+    // Never destroyed, so destructors that run at exit can still log.
+    static LogState& state = *new LogState;
     return state;
 }
 

@@ -18,7 +18,8 @@ struct Registry {
 
 Registry& GetRegistry()
 {
-    static Registry registry;
+    // Never destroyed, so objects that outlive main's statics can still leave their slots.
+    static Registry& registry = *new Registry;
     return registry;
 }
 

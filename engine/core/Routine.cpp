@@ -45,7 +45,8 @@ struct Scheduler {
 
 Scheduler& GetScheduler()
 {
-    static Scheduler scheduler;
+    // Never destroyed: components destroyed at exit stop their routines here.
+    static Scheduler& scheduler = *new Scheduler;
     return scheduler;
 }
 
