@@ -15,6 +15,7 @@ list(APPEND KORVET_CORE_SOURCES
   StringHelper.cpp
   TimeProvider.cpp
   UiUtility.cpp
+  UrlOpener.cpp
   WebResources.cpp
 )
 list(APPEND KORVET_CORE_LIBS engine_web)

@@ -1,0 +1,203 @@
+#include "korvet/native/Native.h"
+
+#include "engine/core/Application.h"
+#include "engine/render/Screen.h"
+#include "korvet/core/AppDeclinationManager.h"
+#include "korvet/core/Logger.h"
+#include "korvet/core/NetworkReachability.h"
+#include "korvet/core/StringHelper.h"
+#include "korvet/core/UrlOpener.h"
+
+#include <sys/utsname.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvet {
+
+namespace {
+
+std::optional<std::string>& CountrySetting()
+{
+    static std::optional<std::string> setting;
+    return setting;
+}
+
+std::string NormaliseCountry(const std::string& code)
+{
+    if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
+        !std::isalpha(static_cast<unsigned char>(code[1])))
+        return "";
+    std::string upper = code;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+std::string LocaleText()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "";
+}
+
+const char* const SubjectTemplate = "Feedback {appName} {companyName} {platform} v{appVersion}";
+
+std::string BodyTemplate()
+{
+    std::string body = "Writing a few suggestions to improve your game or just to say hi :)";
+    body += std::string(12, '\n');
+    body += "Contact Us Details:\n";
+    body += "App Name: {appName}\n";
+    body += "Device Model: {deviceModel}\n";
+    body += "Operation System: {operationSystem}\n";
+    body += "Language: {language}\n";
+    body += "Country: {countryCode}\n";
+    body += "App Version: {appVersion}\n";
+    body += "Screen Dimension: {screenDimension}";
+    return body;
+}
+
+std::string OperatingSystem()
+{
+    utsname info{};
+    if (uname(&info) != 0) return "Linux";
+    return std::string(info.sysname) + " " + info.release;
+}
+
+} // namespace
+
+bool Native::IsRunOnAndroid() { return engine::Application::IsAndroid(); }
+bool Native::IsRunOnIos() { return engine::Application::IsIos(); }
+
+std::string Native::PlatformName()
+{
+    if (IsRunOnAndroid()) return "Android";
+    if (IsRunOnIos()) return "iOS";
+    return "Linux";
+}
+
+std::string Native::CountryFromLocale(const std::string& locale)
+{
+    // language[_territory][.codeset][@modifier]
+    const size_t underscore = locale.find('_');
+    if (underscore == std::string::npos) return "";
+    const size_t end = locale.find_first_of(".@", underscore + 1);
+    return NormaliseCountry(locale.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1));
+}
+
+void Native::SetCountryCodeSetting(std::optional<std::string> code)
+{
+    CountrySetting() = std::move(code);
+}
+
+std::string Native::CountryCode()
+{
+    if (CountrySetting()) return NormaliseCountry(*CountrySetting());
+    if (const char* setting = std::getenv("KV_COUNTRY"); setting && *setting) return NormaliseCountry(setting);
+    return CountryFromLocale(LocaleText());
+}
+
+bool Native::IsPhone() { return engine::Screen::GetDeviceClass() == engine::DeviceClass::Phone; }
+bool Native::IsTablet() { return engine::Screen::GetDeviceClass() == engine::DeviceClass::Tablet; }
+float Native::ScreenWidthInDP() { return static_cast<float>(engine::Screen::Width()); }
+float Native::ScreenHeightInDP() { return static_cast<float>(engine::Screen::Height()); }
+
+std::string Native::DeviceModel()
+{
+    utsname info{};
+    if (uname(&info) != 0) return "Desktop";
+    return std::string("Desktop ") + info.machine;
+}
+
+bool Native::IsNetworkAvailable() { return NetworkReachability::IsReachable(); }
+
+float Native::ConvertDPToPixels(float valueInDp)
+{
+    const float dp = ScreenWidthInDP();
+    return dp > 0.0f ? static_cast<float>(engine::Screen::Width()) / dp * valueInDp : valueInDp;
+}
+
+float Native::ConvertPixelsToDP(float valueInPixels)
+{
+    const int pixels = engine::Screen::Width();
+    return pixels > 0 ? ScreenWidthInDP() / static_cast<float>(pixels) * valueInPixels : valueInPixels;
+}
+
+std::string Native::EscapeURL(const std::string& url)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : url) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out += "+";
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    // The form encoding writes blanks as "+", which mail clients show literally.
+    std::string result;
+    for (char c : out) result += c == '+' ? std::string("%20") : std::string(1, c);
+    return result;
+}
+
+std::string Native::MailtoUrl(const std::string& recipient, const std::string& subject, const std::string& body)
+{
+    return "mailto:" + EscapeURL(recipient) + "?subject=" + EscapeURL(subject) + "&body=" + EscapeURL(body);
+}
+
+bool Native::OpenNativeEmailComposer(const std::string& recipient, const std::string& subject, const std::string& body)
+{
+    return UrlOpener::Open(MailtoUrl(recipient, subject, body));
+}
+
+bool Native::OpenNativeEmailComposer(const std::string& subject, const std::string& body)
+{
+    const AppDeclination* configuration = AppDeclinationManager::CurrentDeclination();
+    const std::string recipient = configuration ? configuration->ContactUsEmail : std::string();
+    return OpenNativeEmailComposer(recipient, subject, body);
+}
+
+std::string Native::GetEmailSubject()
+{
+    const AppDeclination* configuration = AppDeclinationManager::CurrentDeclination();
+    std::string subject = SubjectTemplate;
+    subject = StringHelper::ReplaceIgnoreCase(subject, "{appName}", engine::Application::ProductName());
+    if (configuration) subject = StringHelper::ReplaceIgnoreCase(subject, "{companyName}", configuration->CompanyName);
+    subject = StringHelper::ReplaceIgnoreCase(subject, "{appVersion}", engine::Application::Version());
+    subject = StringHelper::ReplaceIgnoreCase(subject, "{platform}", PlatformName());
+    return subject;
+}
+
+std::string Native::GetEmailBody()
+{
+    std::string body = BodyTemplate();
+    char dimension[64];
+    std::snprintf(dimension, sizeof(dimension), "%d x %d pixels", engine::Screen::Width(), engine::Screen::Height());
+    body = StringHelper::ReplaceIgnoreCase(body, "{appName}", engine::Application::ProductName());
+    body = StringHelper::ReplaceIgnoreCase(body, "{deviceModel}", DeviceModel());
+    body = StringHelper::ReplaceIgnoreCase(body, "{operationSystem}", OperatingSystem());
+    body = StringHelper::ReplaceIgnoreCase(body, "{language}", engine::ToString(engine::Application::GetSystemLanguage()));
+    body = StringHelper::ReplaceIgnoreCase(body, "{countryCode}", CountryCode());
+    body = StringHelper::ReplaceIgnoreCase(body, "{appVersion}", engine::Application::Version());
+    body = StringHelper::ReplaceIgnoreCase(body, "{screenDimension}", dimension);
+    return body;
+}
+
+bool Native::OpenContactUs()
+{
+    try {
+        return OpenNativeEmailComposer(GetEmailSubject(), GetEmailBody());
+    } catch (const std::exception& e) {
+        Logger::LogException(e);
+        return false;
+    }
+}
+
+} // namespace korvet

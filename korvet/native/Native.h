@@ -1,0 +1,52 @@
+#pragma once
+
+// Platform facts for the game and the library: platform flags, the device's country, phone or
+// tablet, the screen in density-independent points, the device model, network reachability and
+// the contact mail composer. Every operation is static, main thread, and returns at once.
+//
+// On the desktop: the country is the territory of the locale ("de_DE.UTF-8" gives "DE"), unless the
+// setting (SetCountryCodeSetting, or the environment variable KV_COUNTRY) names one; an unknown
+// country is the empty text. Phone or tablet and the screen size come from the engine's screen
+// facts, one dp is one pixel, and mail goes to the desktop's opener as a mailto address.
+
+#include <optional>
+#include <string>
+
+namespace korvet {
+
+class Native {
+public:
+    // ---- Platform ----
+    static constexpr bool IsAndroid = false;   // the build target
+    static constexpr bool IsIos = false;
+    static bool IsRunOnAndroid();
+    static bool IsRunOnIos();
+    static std::string PlatformName();
+
+    // ---- Device ----
+    // Upper-case ISO 3166 two-letter code, or "" when the country is unknown.
+    static std::string CountryCode();
+    static void SetCountryCodeSetting(std::optional<std::string> code);   // overrides the locale
+    static std::string CountryFromLocale(const std::string& locale);     // "" without a territory
+    static bool IsPhone();
+    static bool IsTablet();
+    static float ScreenWidthInDP();
+    static float ScreenHeightInDP();
+    static std::string DeviceModel();
+    static bool IsNetworkAvailable();
+    static float ConvertDPToPixels(float valueInDp);
+    static float ConvertPixelsToDP(float valueInPixels);
+
+    // ---- Contact mail ----
+    // True when the mail composer (the desktop's opener) took the message.
+    static bool OpenNativeEmailComposer(const std::string& recipient, const std::string& subject, const std::string& body);
+    // The same to the configured contact address; reports what the composer answered.
+    static bool OpenNativeEmailComposer(const std::string& subject, const std::string& body);
+    static bool OpenContactUs();
+    static std::string GetEmailSubject();
+    static std::string GetEmailBody();
+    static std::string EscapeURL(const std::string& url);
+    static std::string MailtoUrl(const std::string& recipient, const std::string& subject, const std::string& body);
+};
+
+} // namespace korvet
