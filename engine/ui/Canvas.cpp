@@ -87,6 +87,10 @@ Vector2 Canvas::CanvasSize() const
 
 Rect Canvas::PixelRect() const
 {
+    if (!IsRootCanvas()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform()))
+            return rect->ScreenBounds();
+    }
     return Rect{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 

@@ -33,7 +33,7 @@ public:
     float RootScaleFactor() const;          // the scale factor of the canvas this one draws with
     RectTransform& GetRectTransform() const;
     Vector2 CanvasSize() const;             // in canvas units
-    Rect PixelRect() const;                 // the screen area it covers, in pixels
+    Rect PixelRect() const;                 // the screen for a root canvas, else its rectangle's bounds
 
     // From the canvas's own space (origin at its centre) to screen pixels.
     Matrix4x4 CanvasToScreenMatrix() const;
