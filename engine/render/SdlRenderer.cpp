@@ -87,8 +87,39 @@ struct SdlRenderer::State {
         TexturePtr texture;
         std::uint32_t version = 0;
         int lastUsed = 0;
+        bool opaque = false;                 // every alpha byte is 255: copies need no blending
     };
     std::unordered_map<std::uint64_t, GpuTexture> textures;
+
+    // Copies of texture areas at the pixel size they are drawn at, resampled once (box filter
+    // down, bilinear up), then copied pixel for pixel: sharper than sampling a large image each
+    // frame, and far cheaper for the software renderer. A size is kept once it was drawn two frames running,
+    // and only a few copies are made per frame, so a card that grows or shrinks in an animation
+    // is drawn scaled until it settles.
+    struct ScaledKey {
+        std::uint64_t id;
+        std::uint32_t version;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            std::size_t h = std::hash<std::uint64_t>()(k.id) ^ (static_cast<std::size_t>(k.version) << 1);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) {
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            }
+            return h;
+        }
+    };
+    struct ScaledCopy {
+        TexturePtr texture;                  // null: seen once, not made yet
+        int lastUsed = 0;
+        bool opaque = false;
+    };
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled;
+    int scaledBuiltThisFrame = 0;
+    static constexpr int kScaledBuildsPerFrame = 8;
+    static constexpr int kScaledMaxPixels = 4096 * 4096 / 4;   // larger areas are scaled as drawn
 
     struct FontEntry {
         std::vector<char> bytes;             // kept alive while the font is open
@@ -115,6 +146,7 @@ struct SdlRenderer::State {
 
     ~State() {
         texts.clear();
+        scaled.clear();
         textures.clear();
         fonts.clear();
         renderer.reset();
@@ -222,7 +254,133 @@ struct SdlRenderer::State {
             LogSdlError("SDL_UpdateTexture");
         }
         gpu.version = texture.Version();
+        gpu.opaque = IsOpaque(texture.Pixels());
         return gpu.texture.get();
+    }
+
+    static bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            if (rgba[i] != 255) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Bilinear samples for a copy larger than its source (premultiplied, like BoxScale).
+    static std::vector<std::uint8_t> BilinearScale(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+        const std::vector<std::uint8_t>& in = texture.Pixels();
+        const int tw = texture.Width();
+        const auto at = [&](int x, int y) {
+            x = std::clamp(x, src.x, src.x + src.w - 1);
+            y = std::clamp(y, src.y, src.y + src.h - 1);
+            return in.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4;
+        };
+        for (int dy = 0; dy < dh; ++dy) {
+            const float fy = src.y + (dy + 0.5f) * src.h / dh - 0.5f;
+            const int y0 = static_cast<int>(std::floor(fy));
+            const float ty = fy - static_cast<float>(y0);
+            for (int dx = 0; dx < dw; ++dx) {
+                const float fx = src.x + (dx + 0.5f) * src.w / dw - 0.5f;
+                const int x0 = static_cast<int>(std::floor(fx));
+                const float tx = fx - static_cast<float>(x0);
+                const std::uint8_t* p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+                const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const float pa = p[k][3] * w[k];
+                    r += p[k][0] * pa;
+                    g += p[k][1] * pa;
+                    b += p[k][2] * pa;
+                    a += pa;
+                }
+                std::uint8_t* q = out.data() + (static_cast<std::size_t>(dy) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(dx)) * 4;
+                if (a > 0.0f) {
+                    q[0] = static_cast<std::uint8_t>(std::lround(std::clamp(r / a, 0.0f, 255.0f)));
+                    q[1] = static_cast<std::uint8_t>(std::lround(std::clamp(g / a, 0.0f, 255.0f)));
+                    q[2] = static_cast<std::uint8_t>(std::lround(std::clamp(b / a, 0.0f, 255.0f)));
+                }
+                q[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
+            }
+        }
+        return out;
+    }
+
+    // Averages every source pixel under each destination pixel, in premultiplied alpha so that
+    // transparent edges do not darken.
+    static std::vector<std::uint8_t> BoxScale(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+        const std::vector<std::uint8_t>& in = texture.Pixels();
+        const int tw = texture.Width();
+        for (int dy = 0; dy < dh; ++dy) {
+            const int y0 = src.y + dy * src.h / dh;
+            const int y1 = std::max(y0 + 1, src.y + (dy + 1) * src.h / dh);
+            for (int dx = 0; dx < dw; ++dx) {
+                const int x0 = src.x + dx * src.w / dw;
+                const int x1 = std::max(x0 + 1, src.x + (dx + 1) * src.w / dw);
+                std::uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+                for (int y = y0; y < y1; ++y) {
+                    const std::uint8_t* p = in.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x0)) * 4;
+                    for (int x = x0; x < x1; ++x, p += 4) {
+                        r += static_cast<std::uint64_t>(p[0]) * p[3];
+                        g += static_cast<std::uint64_t>(p[1]) * p[3];
+                        b += static_cast<std::uint64_t>(p[2]) * p[3];
+                        a += p[3];
+                        ++n;
+                    }
+                }
+                std::uint8_t* q = out.data() + (static_cast<std::size_t>(dy) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(dx)) * 4;
+                if (a > 0) {
+                    q[0] = static_cast<std::uint8_t>(r / a);
+                    q[1] = static_cast<std::uint8_t>(g / a);
+                    q[2] = static_cast<std::uint8_t>(b / a);
+                }
+                q[3] = static_cast<std::uint8_t>(a / n);
+            }
+        }
+        return out;
+    }
+
+    // The resampled copy of `src` at dw x dh, when it exists or may be made now; else null.
+    ScaledCopy* ScaledFor(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
+        const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dw, dh};
+        auto it = scaled.find(key);
+        if (it == scaled.end()) {
+            scaled.emplace(key, ScaledCopy{nullptr, frame, false});
+            return nullptr;
+        }
+        ScaledCopy& copy = it->second;
+        const int previous = copy.lastUsed;
+        copy.lastUsed = frame;
+        if (copy.texture) {
+            return &copy;
+        }
+        if (previous < frame - 1 || scaledBuiltThisFrame >= kScaledBuildsPerFrame) {
+            return nullptr;
+        }
+        ++scaledBuiltThisFrame;
+        const bool larger = dw >= src.w && dh >= src.h;
+        const std::vector<std::uint8_t> pixels = larger && texture.filterMode == FilterMode::Bilinear
+                                                     ? BilinearScale(texture, src, dw, dh)
+                                                     : BoxScale(texture, src, dw, dh);
+        copy.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dw, dh));
+        if (!copy.texture) {
+            LogSdlError("SDL_CreateTexture (scaled copy)");
+            return nullptr;
+        }
+        if (SDL_UpdateTexture(copy.texture.get(), nullptr, pixels.data(), dw * 4) != 0) {
+            LogSdlError("SDL_UpdateTexture (scaled copy)");
+        }
+        copy.opaque = IsOpaque(pixels);
+        return &copy;
+    }
+
+    void SetBlend(SDL_Texture* texture, bool opaque, Uint8 alpha) {
+        const SDL_BlendMode mode = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (SDL_SetTextureBlendMode(texture, mode) != 0) {
+            LogSdlError("SDL_SetTextureBlendMode");
+        }
     }
 
     TextEntry* TextTexture(const TextRun& run) {
@@ -264,6 +422,10 @@ struct SdlRenderer::State {
     }
 
     void Evict() {
+        scaledBuiltThisFrame = 0;
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            it = frame - it->second.lastUsed > (it->second.texture ? kEvictAfterFrames : 2) ? scaled.erase(it) : std::next(it);
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             it = frame - it->second.lastUsed > kEvictAfterFrames ? texts.erase(it) : std::next(it);
         }
@@ -303,6 +465,69 @@ struct SdlRenderer::State {
         }
     }
 
+    // An axis-aligned quad is a rectangle copy: far cheaper than triangles for the software
+    // renderer, and the same pixels.
+    bool DrawAsRect(const DrawQuad& quad, SDL_Texture* texture, float height) {
+        const Vector2* c = quad.corners;
+        constexpr float eps = 1e-3f;
+        const bool aligned = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[1].y - c[2].y) < eps &&
+                             std::fabs(c[2].x - c[3].x) < eps && std::fabs(c[3].y - c[0].y) < eps;
+        if (!aligned) {
+            return false;
+        }
+        const float left = std::min(c[0].x, c[3].x);
+        const float right = std::max(c[0].x, c[3].x);
+        const float bottom = std::min(c[0].y, c[1].y);
+        const float top = std::max(c[0].y, c[1].y);
+        const SDL_FRect dst{left, height - top, right - left, top - bottom};
+        const SDL_Color color = ToSdl(quad.color);
+        if (texture == nullptr) {
+            if (SDL_SetRenderDrawColor(renderer.get(), color.r, color.g, color.b, color.a) != 0 ||
+                SDL_RenderFillRectF(renderer.get(), &dst) != 0) {
+                LogSdlError("SDL_RenderFillRectF");
+            }
+            return true;
+        }
+        // Mirrored corners or uv read as flips of a plain copy.
+        int flip = SDL_FLIP_NONE;
+        if ((c[3].x < c[0].x) != (quad.uv.width < 0.0f)) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if ((c[1].y < c[0].y) != (quad.uv.height < 0.0f)) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        const float tw = static_cast<float>(quad.texture->Width());
+        const float th = static_cast<float>(quad.texture->Height());
+        const float u0 = std::min(quad.uv.x, quad.uv.x + quad.uv.width) * tw;
+        const float v0 = std::min(quad.uv.y, quad.uv.y + quad.uv.height) * th;
+        const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.width) * tw)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.height) * th))};
+        const int dw = static_cast<int>(std::lround(dst.w));
+        const int dh = static_cast<int>(std::lround(dst.h));
+        bool opaque = textures[quad.texture->Id()].opaque;
+        SDL_Rect area = src;
+        SDL_FRect target = dst;
+        if (dw > 0 && dh > 0 && dw * dh <= kScaledMaxPixels && (src.w != dw || src.h != dh) && src.w > 0 && src.h > 0 &&
+            src.x >= 0 && src.y >= 0 && src.x + src.w <= quad.texture->Width() && src.y + src.h <= quad.texture->Height()) {
+            if (ScaledCopy* copy = ScaledFor(*quad.texture, src, dw, dh)) {
+                texture = copy->texture.get();
+                opaque = copy->opaque;
+                area = SDL_Rect{0, 0, dw, dh};
+                target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
+            }
+        }
+        if (SDL_SetTextureColorMod(texture, color.r, color.g, color.b) != 0 ||
+            SDL_SetTextureAlphaMod(texture, color.a) != 0) {
+            LogSdlError("SDL_SetTextureColorMod");
+        }
+        SetBlend(texture, opaque, color.a);
+        if (SDL_RenderCopyExF(renderer.get(), texture, &area, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+            LogSdlError("SDL_RenderCopyExF");
+        }
+        return true;
+    }
+
     void Draw(const DrawQuad& quad, float height) {
         SDL_Texture* texture = nullptr;
         if (quad.texture != nullptr) {
@@ -310,6 +535,9 @@ struct SdlRenderer::State {
             if (texture == nullptr) {
                 return;
             }
+        }
+        if (DrawAsRect(quad, texture, height)) {
+            return;
         }
         const float u0 = quad.uv.x;
         const float v0 = quad.uv.y;
@@ -324,6 +552,12 @@ struct SdlRenderer::State {
             scratch[i].tex_coord = uvs[i];
         }
         scratchIndices.assign({0, 1, 2, 0, 2, 3});
+        if (texture != nullptr) {
+            SetBlend(texture, false, 255);
+            if (SDL_SetTextureColorMod(texture, 255, 255, 255) != 0 || SDL_SetTextureAlphaMod(texture, 255) != 0) {
+                LogSdlError("SDL_SetTextureColorMod");
+            }
+        }
         DrawGeometry(texture);
     }
 
@@ -352,6 +586,12 @@ struct SdlRenderer::State {
                 return;                                   // a broken list draws nothing
             }
             scratchIndices.push_back(static_cast<int>(index));
+        }
+        if (texture != nullptr) {
+            SetBlend(texture, false, 255);
+            if (SDL_SetTextureColorMod(texture, 255, 255, 255) != 0 || SDL_SetTextureAlphaMod(texture, 255) != 0) {
+                LogSdlError("SDL_SetTextureColorMod");
+            }
         }
         DrawGeometry(texture);
     }
@@ -556,6 +796,7 @@ void SdlRenderer::Resize(int width, int height) {
     }
     // Textures belong to the renderer they were made by.
     state->texts.clear();
+    state->scaled.clear();
     state->textures.clear();
     state->renderer = std::move(renderer);
     state->surface = std::move(surface);
