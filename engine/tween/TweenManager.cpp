@@ -5,11 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 namespace {
 TweenManager* instance = nullptr;
+bool phaseInstalled = false;
+
+// Lives inside the phase handler: when the frame loop drops the handler (a reset of the loop),
+// the manager knows it must hook in again.
+struct PhaseSentinel {
+    PhaseSentinel() { phaseInstalled = true; }
+    ~PhaseSentinel() { phaseInstalled = false; }
+    PhaseSentinel(const PhaseSentinel&) = delete;
+    PhaseSentinel& operator=(const PhaseSentinel&) = delete;
+};
 } // namespace
 
 TweenManager& TweenManager::Instance()
@@ -21,7 +32,7 @@ TweenManager& TweenManager::Instance()
 
 void TweenManager::ResetForTests()
 {
-    if (instance != nullptr && instance->installed)
+    if (instance != nullptr && phaseInstalled)
         FrameLoop::RemovePhaseHandler(instance->phaseHandler);
     delete instance;
     instance = nullptr;
@@ -29,15 +40,17 @@ void TweenManager::ResetForTests()
 
 void TweenManager::Install()
 {
-    if (installed)
+    if (phaseInstalled)
         return;
-    installed = true;
-    phaseHandler = FrameLoop::AddPhaseHandler(
-        Phase::Tweens, [](Phase) { TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    auto sentinel = std::make_shared<PhaseSentinel>();
+    phaseHandler = FrameLoop::AddPhaseHandler(Phase::Tweens, [sentinel](Phase) {
+        TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    });
 }
 
 TweenId TweenManager::Start(GameObject* target, float duration, Actions actions)
 {
+    Install();
     auto entry = std::make_unique<Entry>();
     entry->id = nextId++;
     entry->hasTarget = target != nullptr;

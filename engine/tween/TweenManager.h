@@ -17,7 +17,8 @@ public:
     static TweenManager& Instance();
     static void ResetForTests();            // no tweens, not installed
 
-    // Hooks `Update` into the frame loop's tween phase (once; again after the loop was reset).
+    // Hooks `Update` into the frame loop's tween phase: once, and again after the loop dropped its
+    // handlers. Starting a tween does it too.
     void Install();
     // Advances every tween by the frame's scaled or unscaled delta.
     void Update(float deltaTime, float unscaledDeltaTime);
@@ -58,7 +59,6 @@ private:
 
     std::map<TweenId, std::unique_ptr<Entry>> entries;   // in creation order
     TweenId nextId = 1;
-    bool installed = false;
     unsigned long long phaseHandler = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ Canvas::~Canvas() { std::erase(Enabled(), this); }
 
 void Canvas::Awake()
 {
+    UiSystem::Install();
     serial = nextSerial++;
     EnsureRectTransform(GetGameObject());
     if (IsRootCanvas())

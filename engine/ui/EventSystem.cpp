@@ -15,6 +15,15 @@
 namespace engine {
 namespace {
 EventSystem* instance = nullptr;
+bool hookInstalled = false;
+
+// Lives inside the pointer hook: when the pointer input is reset, the hook must be added again.
+struct HookSentinel {
+    HookSentinel() { hookInstalled = true; }
+    ~HookSentinel() { hookInstalled = false; }
+    HookSentinel(const HookSentinel&) = delete;
+    HookSentinel& operator=(const HookSentinel&) = delete;
+};
 } // namespace
 
 EventSystem& EventSystem::Instance()
@@ -26,23 +35,26 @@ EventSystem& EventSystem::Instance()
 
 void EventSystem::ResetForTests()
 {
-    if (instance != nullptr && instance->hitTestToken != 0)
+    if (instance != nullptr && hookInstalled) {
         PointerInput::Instance().RemoveHitTest(instance->hitTestToken);
+        PointerInput::Instance().OnSample().Remove(instance->sampleToken);
+    }
     delete instance;
     instance = nullptr;
 }
 
 void EventSystem::Install()
 {
-    if (installed)
+    if (hookInstalled)
         return;
-    installed = true;
-    hitTestToken = PointerInput::Instance().AddHitTest(0, [this](const Vector2& position) -> std::optional<GameObject*> {
-        if (GameObject* hit = Raycast(position))
+    auto sentinel = std::make_shared<HookSentinel>();
+    hitTestToken = PointerInput::Instance().AddHitTest(0, [sentinel](const Vector2& position) -> std::optional<GameObject*> {
+        if (GameObject* hit = EventSystem::Instance().Raycast(position))
             return hit;
         return std::nullopt;
     });
-    PointerInput::Instance().OnSample().Add([this](Vector2 position, bool pressed) { OnPointerSample(position, pressed); });
+    sampleToken = PointerInput::Instance().OnSample().Add(
+        [](Vector2 position, bool pressed) { EventSystem::Instance().OnPointerSample(position, pressed); });
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected = object; }

@@ -24,7 +24,8 @@ public:
     static EventSystem& Instance();
     static void ResetForTests();            // no selection, not installed
 
-    // Registers the interface's hit test with the pointer input (once).
+    // Registers the interface's hit test with the pointer input: once, and again after the
+    // pointer input was reset.
     void Install();
 
     // ---- Selection ------------------------------------------------------------------------------
@@ -41,9 +42,9 @@ private:
     void OnPointerSample(const Vector2& position, bool pressed);
 
     Handle<GameObject> selected;
-    bool installed = false;
     bool wasPressed = false;
     int hitTestToken = 0;
+    unsigned long long sampleToken = 0;
 };
 
 } // namespace engine

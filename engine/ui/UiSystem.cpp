@@ -13,12 +13,23 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 
+#include <memory>
 #include <optional>
 
 namespace engine {
 namespace {
 
 int layerToken = 0;
+bool layerInstalled = false;
+
+// Lives inside the screen layer: when the renderer drops its layers (a reset), the interface
+// knows it must add its layer again.
+struct LayerSentinel {
+    LayerSentinel() { layerInstalled = true; }
+    ~LayerSentinel() { layerInstalled = false; }
+    LayerSentinel(const LayerSentinel&) = delete;
+    LayerSentinel& operator=(const LayerSentinel&) = delete;
+};
 
 void Visit(Transform& t, float parentAlpha, bool isRoot, const UiSystem::GraphicVisitor& visit)
 {
@@ -54,17 +65,19 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b)
 
 void UiSystem::Install()
 {
-    if (layerToken == 0)
-        layerToken = Graphics::Instance().AddScreenLayer(kScreenLayerOrder, [](DrawList& out) {
+    if (!layerInstalled) {
+        auto sentinel = std::make_shared<LayerSentinel>();
+        layerToken = Graphics::Instance().AddScreenLayer(kScreenLayerOrder, [sentinel](DrawList& out) {
             UpdateCanvases();
             Draw(out);
         });
+    }
     EventSystem::Instance().Install();
 }
 
 void UiSystem::ResetForTests()
 {
-    if (layerToken != 0)
+    if (layerInstalled)
         Graphics::Instance().RemoveScreenLayer(layerToken);
     layerToken = 0;
     EventSystem::ResetForTests();

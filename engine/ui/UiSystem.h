@@ -17,7 +17,8 @@ class UiSystem {
 public:
     static constexpr int kScreenLayerOrder = 100;   // above the world, below the immediate-mode overlay
 
-    // Adds the canvas layer to the renderer and the pointer hook (once); safe to call again.
+    // Adds the canvas layer to the renderer and the pointer hook: once, and again after the
+    // renderer or the pointer input were reset. The first canvas does it.
     static void Install();
     static void ResetForTests();
 

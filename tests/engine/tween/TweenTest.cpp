@@ -57,6 +57,16 @@ TEST_F(TweenTest, AMoveArrivesOnTimeAndCompletesOnce)
     EXPECT_EQ(Tween::Count(), 0);
 }
 
+TEST_F(TweenTest, TweensHookInAgainAfterTheFrameLoopWasReset)
+{
+    testing::ResetEngine();                      // drops every phase handler, the manager stays
+    pump = std::make_unique<testing::FramePump>(1.0 / 60.0);
+    object = &GameObject::Create("Again");
+    Tween::Move(*object, {10, 0, 0}, 0.5f);
+    pump->Run(30);
+    EXPECT_FLOAT_EQ(X(), 10.0f);
+}
+
 TEST_F(TweenTest, EasesShapeTheWay)
 {
     struct Case {

@@ -48,6 +48,15 @@ TEST_F(UiSystemTest, CanvasesDrawInSortingOrderAndSiblingOrder)
     EXPECT_FLOAT_EQ(quads[0].corners[2].y, 405.0f);
 }
 
+TEST_F(UiSystemTest, ACanvasBringsTheInterfaceBackAfterTheRendererWasReset)
+{
+    MakeCanvas();
+    Graphics::ResetForTests();                   // drops every screen layer
+    Canvas& canvas = MakeCanvas();
+    MakeRect(canvas.GetTransform(), {0, 0}, {10, 10}, "Box").AddComponent<Image>();
+    EXPECT_EQ(Quads(Frame()).size(), 1u);
+}
+
 TEST_F(UiSystemTest, HiddenAndTransparentGroupsDrawNothing)
 {
     Canvas& canvas = MakeCanvas();
