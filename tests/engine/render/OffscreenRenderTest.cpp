@@ -191,6 +191,44 @@ TEST_F(OffscreenRender, DrawsCanvasesWithRichTextOverTheWorld) {
     UiSystem::ResetForTests();
 }
 
+TEST_F(OffscreenRender, MirroredScaledAndTurnedSpritesKeepTheirPixels) {
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});
+    cameraObject.AddComponent<Camera>();
+    Texture halves(200, 100);                        // red left half, blue right half
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            halves.SetPixel(x, y, x < 100 ? Color::Red() : Color::Blue());
+        }
+    }
+    const auto add = [&](float x, float y, bool flip, float angle) {
+        auto& renderer = GameObject::Create("sprite").AddComponent<SpriteRenderer>();
+        renderer.sprite = Sprite::Create(&halves, 125.0f);   // 1.6 x 0.8 units: 128 x 64 px, scaled down
+        renderer.flipX = flip;
+        renderer.GetTransform().SetPosition(Vector3{x, y, 0});
+        renderer.GetTransform().SetRotation(Quaternion::Euler(0, 0, angle));
+    };
+    add(-4, 2, false, 0);        // centre (320, 560)
+    add(4, 2, true, 0);          // centre (960, 560)
+    add(0, -2, false, 180);      // centre (640, 240), upside down
+    // The first frame draws scaled, later ones from the resampled copy: both must agree.
+    for (int frame = 0; frame < 3; ++frame) {
+        Graphics::Instance().RenderFrame();
+        const std::string path = (dir / ("turned" + std::to_string(frame) + ".png")).string();
+        ASSERT_TRUE(Graphics::Instance().SaveScreenshot(path));
+        const Png png(path);
+        ASSERT_TRUE(png.Loaded());
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(Near(png.At(280, 560), 255, 0, 0));
+        EXPECT_TRUE(Near(png.At(360, 560), 0, 0, 255));
+        EXPECT_TRUE(Near(png.At(920, 560), 0, 0, 255)) << "flipped";
+        EXPECT_TRUE(Near(png.At(1000, 560), 255, 0, 0)) << "flipped";
+        EXPECT_TRUE(Near(png.At(600, 240), 0, 0, 255)) << "turned half way round";
+        EXPECT_TRUE(Near(png.At(680, 240), 255, 0, 0)) << "turned half way round";
+        EXPECT_TRUE(Near(png.At(320, 600), 0, 0, 0)) << "nothing above the sprite";
+    }
+}
+
 TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
     DrawList list;
     list.PushClip(Rect{0, 0, 640, 800});
