@@ -6,6 +6,10 @@
 
 extern char** environ;
 
+#ifndef KV_E2E_LSAN_SUPPRESSIONS
+#define KV_E2E_LSAN_SUPPRESSIONS ""
+#endif
+
 namespace e2e {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments)
@@ -25,8 +29,20 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    // Under the leak checker, leaks inside SDL and its drivers are not the program's.
+    std::vector<std::string> environment;
+    bool hasLeakOptions = false;
+    for (char** e = environ; *e != nullptr; ++e) {
+        environment.emplace_back(*e);
+        hasLeakOptions = hasLeakOptions || environment.back().rfind("LSAN_OPTIONS=", 0) == 0;
+    }
+    if (!hasLeakOptions) environment.push_back("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=" KV_E2E_LSAN_SUPPRESSIONS);
+    std::vector<char*> envp;
+    for (std::string& s : environment) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
