@@ -116,6 +116,21 @@ Transform& GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement)
 BuildBatch::BuildBatch() { ++detail::GetWorld().batchDepth; }
 BuildBatch::~BuildBatch() { detail::CloseBatch(); }
 
+// The enclosing batch's waiting components stay apart, so a batch opened inside closes on its own.
+ImmediateBuild::ImmediateBuild() : savedDepth(detail::GetWorld().batchDepth), savedPending(std::move(detail::GetWorld().pendingAwake))
+{
+    detail::GetWorld().batchDepth = 0;
+    detail::GetWorld().pendingAwake.clear();
+}
+
+ImmediateBuild::~ImmediateBuild()
+{
+    detail::World& world = detail::GetWorld();
+    world.batchDepth = savedDepth;
+    savedPending.insert(savedPending.end(), world.pendingAwake.begin(), world.pendingAwake.end());
+    world.pendingAwake = std::move(savedPending);
+}
+
 // ---- Destroy and DontDestroyOnLoad ----
 
 void Destroy(Object* object)

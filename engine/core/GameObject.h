@@ -88,6 +88,20 @@ public:
     BuildBatch& operator=(const BuildBatch&) = delete;
 };
 
+// While open, components added wake at once even inside a BuildBatch: for an object created on
+// demand whose set-up must follow its Awake (a self-creating singleton built during a scene build).
+class ImmediateBuild {
+public:
+    ImmediateBuild();
+    ~ImmediateBuild();
+    ImmediateBuild(const ImmediateBuild&) = delete;
+    ImmediateBuild& operator=(const ImmediateBuild&) = delete;
+
+private:
+    int savedDepth;
+    std::vector<ObjectId> savedPending;
+};
+
 // ---- Template bodies ----
 
 namespace detail {

@@ -98,6 +98,18 @@ TEST_F(GameObjectTest, ABuildBatchDelaysAwakeUntilEverythingIsAdded)
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
 }
 
+TEST_F(GameObjectTest, AnImmediateBuildInsideABatchWakesAtOnce)
+{
+    BuildBatch batch;
+    GameObject::Create("delayed").AddComponent<Recorder>(journal, "delayed");
+    {
+        ImmediateBuild now;
+        GameObject::Create("now").AddComponent<Recorder>(journal, "now");
+    }
+    GameObject::Create("delayed too").AddComponent<Recorder>(journal, "later");
+    EXPECT_EQ(journal, (std::vector<std::string>{"now.Awake", "now.OnEnable"}));
+}
+
 TEST_F(GameObjectTest, FindsComponentsOnItselfItsChildrenAndItsParents)
 {
     GameObject& root = GameObject::Create("root");

@@ -74,6 +74,17 @@ TEST_F(PreferenceStoreTest, ValuesSurviveASaveAndKeepTheirTypes)
     EXPECT_FALSE(reread.BackupPath().has_value());
 }
 
+TEST_F(PreferenceStoreTest, TextThatIsNotUtf8DoesNotStopTheSave)
+{
+    FilePreferenceStore store(file);
+    store.SetString("bad", "ok \xff\xfe end");
+    store.SetInt("other", 3);
+    ASSERT_TRUE(store.Save());
+    FilePreferenceStore reread(file);
+    EXPECT_EQ(reread.GetInt("other"), 3);
+    EXPECT_EQ(reread.GetString("bad").rfind("ok ", 0), 0u);   // the bad bytes are replaced
+}
+
 TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     for (const char* damaged : {"{\"name\": \"Ann\", ", "[1, 2, 3]", "\x01\x02 binary"}) {
