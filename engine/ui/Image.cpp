@@ -42,6 +42,8 @@ void Image::Populate(const UiDrawContext& context)
         return;
     Rect area = rect->GetRect();
     const Color drawColor = DrawColor(context.alpha);
+    if (drawColor.a <= 0.0f)
+        return;                             // invisible (a touch blocker still takes the pointer)
     const Sprite& s = ActiveSprite();
     if (!s.IsValid()) {
         context.AddQuad(area, drawColor);

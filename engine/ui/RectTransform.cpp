@@ -22,34 +22,65 @@ struct Placing {
 
 // ---- Placement ------------------------------------------------------------------------------------
 
+namespace {
+
+bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+
+bool Same(const RectPlacement& a, const RectPlacement& b)
+{
+    return Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) &&
+           Same(a.anchoredPosition, b.anchoredPosition) && Same(a.sizeDelta, b.sizeDelta);
+}
+
+} // namespace
+
+void RectTransform::Apply(const RectPlacement& next)
+{
+    // Layout passes set the same values every frame; only a change moves anything.
+    if (Same(next, placement))
+        return;
+    const bool onlyMoved = Same(next.anchorMin, placement.anchorMin) && Same(next.anchorMax, placement.anchorMax) &&
+                           Same(next.pivot, placement.pivot) && Same(next.sizeDelta, placement.sizeDelta);
+    placement = next;
+    if (onlyMoved)
+        SyncLocalPosition();
+    else
+        PlacementChanged();
+}
+
 void RectTransform::SetAnchorMin(const Vector2& value)
 {
-    placement.anchorMin = value;
-    PlacementChanged();
+    RectPlacement next = placement;
+    next.anchorMin = value;
+    Apply(next);
 }
 
 void RectTransform::SetAnchorMax(const Vector2& value)
 {
-    placement.anchorMax = value;
-    PlacementChanged();
+    RectPlacement next = placement;
+    next.anchorMax = value;
+    Apply(next);
 }
 
 void RectTransform::SetPivot(const Vector2& value)
 {
-    placement.pivot = value;
-    PlacementChanged();
+    RectPlacement next = placement;
+    next.pivot = value;
+    Apply(next);
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& value)
 {
-    placement.anchoredPosition = value;
-    SyncLocalPosition();
+    RectPlacement next = placement;
+    next.anchoredPosition = value;
+    Apply(next);
 }
 
 void RectTransform::SetSizeDelta(const Vector2& value)
 {
-    placement.sizeDelta = value;
-    PlacementChanged();
+    RectPlacement next = placement;
+    next.sizeDelta = value;
+    Apply(next);
 }
 
 Vector2 RectTransform::OffsetMin() const { return engine::OffsetMin(placement); }
@@ -57,54 +88,55 @@ Vector2 RectTransform::OffsetMax() const { return engine::OffsetMax(placement); 
 
 void RectTransform::SetOffsetMin(const Vector2& value)
 {
-    engine::SetOffsetMin(placement, value);
-    PlacementChanged();
+    RectPlacement next = placement;
+    engine::SetOffsetMin(next, value);
+    Apply(next);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& value)
 {
-    engine::SetOffsetMax(placement, value);
-    PlacementChanged();
+    RectPlacement next = placement;
+    engine::SetOffsetMax(next, value);
+    Apply(next);
 }
 
-void RectTransform::SetPlacement(const RectPlacement& value)
-{
-    placement = value;
-    PlacementChanged();
-}
+void RectTransform::SetPlacement(const RectPlacement& value) { Apply(value); }
 
 void RectTransform::Stretch()
 {
-    placement.anchorMin = Vector2{0.0f, 0.0f};
-    placement.anchorMax = Vector2{1.0f, 1.0f};
-    placement.anchoredPosition = Vector2{0.0f, 0.0f};
-    placement.sizeDelta = Vector2{0.0f, 0.0f};
-    PlacementChanged();
+    RectPlacement next = placement;
+    next.anchorMin = Vector2{0.0f, 0.0f};
+    next.anchorMax = Vector2{1.0f, 1.0f};
+    next.anchoredPosition = Vector2{0.0f, 0.0f};
+    next.sizeDelta = Vector2{0.0f, 0.0f};
+    Apply(next);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
-    engine::SetSizeWithCurrentAnchors(placement, static_cast<int>(axis), size, ParentRect().Size());
-    PlacementChanged();
+    RectPlacement next = placement;
+    engine::SetSizeWithCurrentAnchors(next, static_cast<int>(axis), size, ParentRect().Size());
+    Apply(next);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
 {
+    RectPlacement next = placement;
     const bool horizontal = edge == Edge::Left || edge == Edge::Right;
     const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     const float anchor = fromEnd ? 1.0f : 0.0f;
     if (horizontal) {
-        placement.anchorMin.x = anchor;
-        placement.anchorMax.x = anchor;
-        placement.sizeDelta.x = size;
-        placement.anchoredPosition.x = fromEnd ? -inset - size * (1.0f - placement.pivot.x) : inset + size * placement.pivot.x;
+        next.anchorMin.x = anchor;
+        next.anchorMax.x = anchor;
+        next.sizeDelta.x = size;
+        next.anchoredPosition.x = fromEnd ? -inset - size * (1.0f - next.pivot.x) : inset + size * next.pivot.x;
     } else {
-        placement.anchorMin.y = anchor;
-        placement.anchorMax.y = anchor;
-        placement.sizeDelta.y = size;
-        placement.anchoredPosition.y = fromEnd ? -inset - size * (1.0f - placement.pivot.y) : inset + size * placement.pivot.y;
+        next.anchorMin.y = anchor;
+        next.anchorMax.y = anchor;
+        next.sizeDelta.y = size;
+        next.anchoredPosition.y = fromEnd ? -inset - size * (1.0f - next.pivot.y) : inset + size * next.pivot.y;
     }
-    PlacementChanged();
+    Apply(next);
 }
 
 // ---- Geometry -------------------------------------------------------------------------------------

@@ -77,6 +77,7 @@ private:
     friend class Canvas;
 class GameObject;
     Vector2 AnchorReference() const;        // the pivot's place between the anchors, parent space
+    void Apply(const RectPlacement& next);
     void PlacementChanged();                // local position follows, children re-place
     void ParentRectChanged();
     void SyncLocalPosition();

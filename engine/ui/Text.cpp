@@ -112,6 +112,8 @@ void Text::Populate(const UiDrawContext& context)
         Color c = run.span.hasColor ? run.span.color : color;
         c = c * tint;
         c.a *= (run.span.hasColor ? color.a : 1.0f) * context.alpha;
+        if (c.a <= 0.0f)
+            continue;
         const Vector3 topLeft = context.toScreen.MultiplyPoint3x4(Vector3{r.x + run.position.x, r.y + run.position.y, 0.0f});
         TextRun out;
         out.font = font;
@@ -126,15 +128,27 @@ void Text::Populate(const UiDrawContext& context)
 
 float Text::PreferredWidth() const
 {
+    // Unwrapped, the rectangle does not matter.
     Key key = CurrentKey();
     key.wrap = false;
-    return Compute(key, fontSize).contentWidth;
+    key.width = 0.0f;
+    key.height = 0.0f;
+    if (!preferredKey[0] || !(*preferredKey[0] == key)) {
+        preferred[0] = Compute(key, fontSize).contentWidth;
+        preferredKey[0] = key;
+    }
+    return preferred[0];
 }
 
 float Text::PreferredHeight() const
 {
-    const Key key = CurrentKey();
-    return Compute(key, fontSize).contentHeight;
+    Key key = CurrentKey();
+    key.height = 0.0f;                      // wrapped at the width, whatever the height
+    if (!preferredKey[1] || !(*preferredKey[1] == key)) {
+        preferred[1] = Compute(key, fontSize).contentHeight;
+        preferredKey[1] = key;
+    }
+    return preferred[1];
 }
 
 } // namespace engine

@@ -58,6 +58,9 @@ private:
     std::optional<Key> cachedKey;
     TextLayout cached;
     float cachedSize = 0.0f;
+    // Layout passes ask for the preferred sizes every frame.
+    mutable std::optional<Key> preferredKey[2];
+    mutable float preferred[2] = {0.0f, 0.0f};
 };
 
 } // namespace engine

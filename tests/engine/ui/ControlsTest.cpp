@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
@@ -153,6 +154,23 @@ TEST_F(ControlsTest, AToggleFlipsOnClickAndCanBeSetSilently)
     toggle.SetIsOn(false);                        // no change, no report
     toggle.SetIsOn(true);
     EXPECT_EQ(reported, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ControlsTest, AnEventTriggerReportsPressAndRelease)
+{
+    GameObject& object = Panel(canvas->GetTransform(), {0, 0}, {100, 100}, "Repeat");
+    auto& trigger = object.AddComponent<EventTrigger>();
+    bool pressed = false;
+    std::vector<std::string> seen;
+    trigger.AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { pressed = true; seen.push_back("down"); });
+    trigger.AddListener(EventTriggerType::PointerUp, [&](PointerEventData&) { pressed = false; seen.push_back("up"); });
+    PointerInput::Instance().InjectDown({640, 400});
+    PointerInput::Instance().Process();
+    EXPECT_TRUE(pressed);
+    PointerInput::Instance().InjectUp({900, 400});       // released beside it: still the pressed object's
+    PointerInput::Instance().Process();
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
 }
 
 class InputFieldTest : public ControlsTest {
