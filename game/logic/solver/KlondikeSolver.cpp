@@ -1,0 +1,1001 @@
+#include "game/logic/solver/KlondikeSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace solitaire {
+
+namespace {
+
+constexpr int MaxPileCards = 20; // six face-down cards under a run of thirteen fit easily
+constexpr int MaxMoves = 80;
+constexpr int MaxParts = 8; // longest chain of cards built as a base, plus one
+
+enum MoveKind : std::uint8_t {
+    TableauToFoundation,
+    TableauToTableau,
+    TalonToFoundation,
+    TalonToTableau,
+    FoundationToTableau,
+};
+
+// One change of the table. `from` and `to` are pile indices 0..6 (or a suit index for a
+// foundation source); `index` is the first moved card's place in its pile or the talon card's place.
+struct Part {
+    std::uint8_t kind = 0;
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    std::uint8_t index = 0;
+};
+
+// A move of the search: one part, or several when the first ones are only worth making together
+// with the last (building a base for a run that moves onto it at once, emptying a pile for a king,
+// uncovering a card for its foundation).
+struct Move {
+    Part parts[MaxParts + 2];
+    std::uint8_t size = 0;
+    int score = 0;
+};
+
+struct Pile {
+    std::uint8_t cards[MaxPileCards];
+    std::uint8_t size;
+    std::uint8_t down; // cards[0..down) are face down
+};
+
+// One applied move with what it takes to undo it and to write it out as player actions.
+struct Step {
+    Part move;
+    SolverCard card = 0;
+    std::uint8_t count = 0;
+    bool turned = false;
+    std::uint8_t oldPos = 0;
+    std::uint8_t oldRecycles = 0;
+    std::uint8_t drawsBefore = 0; // draws ahead of a talon card's play (and ahead of the recycle)
+    bool recycled = false;
+    std::uint8_t drawsAfter = 0;  // draws after the recycle
+};
+
+constexpr std::uint64_t Mix(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// Random words for position keys, fixed at compile time.
+struct KeyTables {
+    std::uint64_t talonCard[52] = {};
+    std::uint64_t talonPos[25] = {};
+    std::uint64_t recycles[256] = {};
+    std::uint64_t faceDown[7][8] = {};
+
+    constexpr KeyTables()
+    {
+        std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+        auto next = [&seed] { return Mix(seed += 0x9E3779B97F4A7C15ULL); };
+        for (auto& v : talonCard) v = next();
+        for (auto& v : talonPos) v = next();
+        for (auto& v : recycles) v = next();
+        for (auto& row : faceDown) {
+            for (auto& v : row) v = next();
+        }
+    }
+};
+
+constexpr KeyTables keys;
+
+// Keys of the positions already searched: open addressing, linear probing, 0 marks a free slot.
+class VisitedSet {
+public:
+    // True when the key was not there before.
+    bool Insert(std::uint64_t key)
+    {
+        if (key == 0) {
+            key = 1;
+        }
+        if ((count + 1) * 2 > slots.size()) {
+            Grow();
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key) {
+                return false;
+            }
+            if (slots[i] == 0) {
+                slots[i] = key;
+                ++count;
+                return true;
+            }
+        }
+    }
+
+    void Clear()
+    {
+        // Small tables are wiped; big ones are dropped so that one hard position does not keep
+        // its memory for every later call.
+        if (slots.size() > (std::size_t{1} << 22)) {
+            slots.assign(std::size_t{1} << 16, 0);
+        } else {
+            std::fill(slots.begin(), slots.end(), 0);
+        }
+        count = 0;
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(slots.size() * 2, std::size_t{1} << 16), 0);
+        old.swap(slots);
+        const std::size_t mask = slots.size() - 1;
+        for (std::uint64_t key : old) {
+            if (key == 0) {
+                continue;
+            }
+            std::size_t i = key & mask;
+            while (slots[i] != 0) {
+                i = (i + 1) & mask;
+            }
+            slots[i] = key;
+        }
+    }
+
+    std::vector<std::uint64_t> slots;
+    std::size_t count = 0;
+};
+
+} // namespace
+
+// The search itself: one compact table changed in place by Apply and restored by Undo.
+class SolverSearch {
+public:
+    SolverResult Run(const SolverLayout& layout, const SolverRules& rules, const KlondikeSolver::Options& options);
+
+private:
+    bool Load(const SolverLayout& layout);
+    bool Search();
+    void PlaySafeMoves();
+    bool IsSafeHome(SolverCard card) const;
+    bool CanGoHome(SolverCard card) const { return found[CardSuitIndex(card)] + 1 == CardRank(card); }
+    bool Finish();
+    int Generate(Move* moves);
+    int ReachableTalon(std::uint8_t* out) const;
+    bool ReachInPass(int from, int index, int& draws) const;
+    void PlanTalonPlay(int index, Step& step) const;
+    std::uint64_t Key();
+    std::uint64_t PileKey(int pile) const;
+    void Apply(const Part& move);
+    void Undo();
+    void UndoTo(std::size_t mark)
+    {
+        while (path.size() > mark) {
+            Undo();
+        }
+    }
+    bool TurnTop(Pile& pile)
+    {
+        if (pile.size > 0 && pile.down == pile.size) {
+            --pile.down;
+            return true;
+        }
+        return false;
+    }
+    void Touch(int pile) { pileKeyValid[pile] = false; }
+    std::vector<SolverAction> Line() const;
+
+    Pile piles[7]{};
+    std::uint8_t found[4]{};
+    std::uint8_t talon[24]{};
+    std::uint8_t talonSize = 0;
+    std::uint8_t pos = 0; // talon[0..pos) is the waste, bottom first; talon[pos] is drawn next
+    std::uint8_t recycles = 0;
+    std::uint64_t talonKey = 0;
+    std::uint64_t pileKeys[7]{};
+    bool pileKeyValid[7]{};
+
+    SolverRules rules;
+    bool drawOneFree = false; // draw one without a recycle limit: every talon card is always reachable
+    std::vector<Step> path;
+    VisitedSet visited;
+    std::uint64_t nodes = 0;
+    std::uint64_t budget = 0;
+    const std::atomic<bool>* stop = nullptr;
+    bool aborted = false;
+};
+
+bool SolverSearch::Load(const SolverLayout& layout)
+{
+    if (!layout.IsConsistent() || layout.stock.size() + layout.waste.size() > 24 || layout.recycleCount < 0
+        || (rules.drawCount != 1 && rules.drawCount != 3)) {
+        return false;
+    }
+    for (int i = 0; i < 7; ++i) {
+        const auto& cards = layout.tableau[i];
+        if (cards.size() > MaxPileCards || layout.faceDown[i] > 7) {
+            return false;
+        }
+        std::copy(cards.begin(), cards.end(), piles[i].cards);
+        piles[i].size = static_cast<std::uint8_t>(cards.size());
+        piles[i].down = static_cast<std::uint8_t>(layout.faceDown[i]);
+        pileKeyValid[i] = false;
+    }
+    for (int s = 0; s < 4; ++s) {
+        found[s] = static_cast<std::uint8_t>(layout.foundation[s]);
+    }
+    talonSize = 0;
+    talonKey = 0;
+    for (SolverCard card : layout.waste) {
+        talon[talonSize++] = card;
+    }
+    for (auto it = layout.stock.rbegin(); it != layout.stock.rend(); ++it) {
+        talon[talonSize++] = *it;
+    }
+    for (int j = 0; j < talonSize; ++j) {
+        talonKey ^= keys.talonCard[talon[j]];
+    }
+    pos = static_cast<std::uint8_t>(layout.waste.size());
+    recycles = static_cast<std::uint8_t>(std::min(layout.recycleCount, 200));
+    return true;
+}
+
+SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& givenRules, const KlondikeSolver::Options& options)
+{
+    rules = givenRules;
+    drawOneFree = rules.drawCount == 1 && rules.recycleLimit < 0;
+    SolverResult result;
+    if (!Load(layout)) {
+        result.status = SolverStatus::Invalid;
+        return result;
+    }
+    path.clear();
+    visited.Clear();
+    nodes = 0;
+    budget = options.nodeBudget;
+    stop = options.stop;
+    aborted = false;
+
+    const bool won = Search();
+    result.nodes = nodes;
+    if (won) {
+        result.status = SolverStatus::Winnable;
+        result.line = Line();
+    } else {
+        result.status = aborted ? SolverStatus::Undecided : SolverStatus::Unwinnable;
+    }
+    path.clear();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Position keys
+
+std::uint64_t SolverSearch::PileKey(int index) const
+{
+    const Pile& pile = piles[index];
+    if (pile.size == 0) {
+        return 0;
+    }
+    // A pile with face-down cards is told apart by which pile it is and how many of them are
+    // left; a pile without is only its run, so swapping such piles gives the same key.
+    std::uint64_t h = pile.down > 0 ? keys.faceDown[index][pile.down] : 0x51ED2701A3C5B1E9ULL;
+    for (int k = pile.down; k < pile.size; ++k) {
+        h = (h ^ (pile.cards[k] + 1u)) * 0x100000001B3ULL;
+    }
+    return Mix(h);
+}
+
+std::uint64_t SolverSearch::Key()
+{
+    std::uint64_t key = talonKey;
+    for (int i = 0; i < 7; ++i) {
+        if (!pileKeyValid[i]) {
+            pileKeys[i] = PileKey(i);
+            pileKeyValid[i] = true;
+        }
+        key += pileKeys[i];
+    }
+    if (rules.recycleLimit < 0) {
+        // Without a recycle limit a talon is worth exactly the set of cards draws can bring to
+        // the top: playing one leaves the same talon whichever way it was reached.
+        if (!drawOneFree) {
+            std::uint8_t reach[24];
+            const int n = ReachableTalon(reach);
+            std::uint32_t mask = 0;
+            for (int r = 0; r < n; ++r) {
+                mask |= 1u << reach[r];
+            }
+            key += Mix(mask ^ 0x6A09E667F3BCC908ULL);
+        }
+    } else {
+        key += keys.talonPos[pos];
+    }
+    if (rules.recycleLimit >= 0) {
+        key ^= keys.recycles[recycles];
+    }
+    return key;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stock and the waste
+
+bool SolverSearch::ReachInPass(int from, int index, int& draws) const
+{
+    // Drawing from waste size `from` until talon[index] is the waste's top card.
+    const int d = rules.drawCount;
+    int q = from;
+    draws = 0;
+    while (q < talonSize) {
+        q = std::min(q + d, static_cast<int>(talonSize));
+        ++draws;
+        if (q - 1 == index) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SolverSearch::ReachableTalon(std::uint8_t* out) const
+{
+    int count = 0;
+    if (talonSize == 0) {
+        return 0;
+    }
+    if (drawOneFree) {
+        for (int j = 0; j < talonSize; ++j) {
+            out[count++] = static_cast<std::uint8_t>(j);
+        }
+        return count;
+    }
+    bool seen[24] = {};
+    auto add = [&](int j) {
+        if (!seen[j]) {
+            seen[j] = true;
+            out[count++] = static_cast<std::uint8_t>(j);
+        }
+    };
+    if (pos > 0) {
+        add(pos - 1);
+    }
+    const int d = rules.drawCount;
+    for (int q = pos; q < talonSize;) {
+        q = std::min(q + d, static_cast<int>(talonSize));
+        add(q - 1);
+    }
+    if (rules.CanRecycle(recycles) && pos > 0) {
+        for (int q = 0; q < talonSize;) {
+            q = std::min(q + d, static_cast<int>(talonSize));
+            add(q - 1);
+        }
+    }
+    return count;
+}
+
+void SolverSearch::PlanTalonPlay(int index, Step& step) const
+{
+    int draws = 0;
+    if (index == pos - 1) {
+        return;
+    }
+    if (index >= pos && ReachInPass(pos, index, draws)) {
+        step.drawsBefore = static_cast<std::uint8_t>(draws);
+        return;
+    }
+    // Through the end of the stock, a recycle, and the next pass.
+    ReachInPass(pos, talonSize, draws);
+    step.drawsBefore = static_cast<std::uint8_t>(draws);
+    step.recycled = true;
+    ReachInPass(0, index, draws);
+    step.drawsAfter = static_cast<std::uint8_t>(draws);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves
+
+void SolverSearch::Apply(const Part& move)
+{
+    Step step;
+    step.move = move;
+    step.oldPos = pos;
+    step.oldRecycles = recycles;
+    switch (move.kind) {
+    case TableauToFoundation: {
+        Pile& pile = piles[move.from];
+        step.card = pile.cards[--pile.size];
+        step.count = 1;
+        ++found[CardSuitIndex(step.card)];
+        step.turned = TurnTop(pile);
+        Touch(move.from);
+        break;
+    }
+    case TableauToTableau: {
+        Pile& source = piles[move.from];
+        Pile& target = piles[move.to];
+        step.card = source.cards[move.index];
+        step.count = static_cast<std::uint8_t>(source.size - move.index);
+        std::memcpy(target.cards + target.size, source.cards + move.index, step.count);
+        target.size = static_cast<std::uint8_t>(target.size + step.count);
+        source.size = move.index;
+        step.turned = TurnTop(source);
+        Touch(move.from);
+        Touch(move.to);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToTableau: {
+        PlanTalonPlay(move.index, step);
+        step.card = talon[move.index];
+        step.count = 1;
+        std::memmove(talon + move.index, talon + move.index + 1, talonSize - move.index - 1);
+        --talonSize;
+        talonKey ^= keys.talonCard[step.card];
+        pos = move.index;
+        if (step.recycled) {
+            ++recycles;
+        }
+        if (move.kind == TalonToFoundation) {
+            ++found[CardSuitIndex(step.card)];
+        } else {
+            Pile& target = piles[move.to];
+            target.cards[target.size++] = step.card;
+            Touch(move.to);
+        }
+        break;
+    }
+    case FoundationToTableau: {
+        step.card = MakeSolverCard(move.from + 1, found[move.from]);
+        step.count = 1;
+        --found[move.from];
+        Pile& target = piles[move.to];
+        target.cards[target.size++] = step.card;
+        Touch(move.to);
+        break;
+    }
+    default: break;
+    }
+    path.push_back(step);
+}
+
+void SolverSearch::Undo()
+{
+    const Step step = path.back();
+    path.pop_back();
+    const Part& move = step.move;
+    switch (move.kind) {
+    case TableauToFoundation: {
+        Pile& pile = piles[move.from];
+        if (step.turned) {
+            ++pile.down;
+        }
+        pile.cards[pile.size++] = step.card;
+        --found[CardSuitIndex(step.card)];
+        Touch(move.from);
+        break;
+    }
+    case TableauToTableau: {
+        Pile& source = piles[move.from];
+        Pile& target = piles[move.to];
+        if (step.turned) {
+            ++source.down;
+        }
+        target.size = static_cast<std::uint8_t>(target.size - step.count);
+        std::memcpy(source.cards + source.size, target.cards + target.size, step.count);
+        source.size = static_cast<std::uint8_t>(source.size + step.count);
+        Touch(move.from);
+        Touch(move.to);
+        break;
+    }
+    case TalonToFoundation:
+    case TalonToTableau: {
+        if (move.kind == TalonToFoundation) {
+            --found[CardSuitIndex(step.card)];
+        } else {
+            --piles[move.to].size;
+            Touch(move.to);
+        }
+        std::memmove(talon + move.index + 1, talon + move.index, talonSize - move.index);
+        talon[move.index] = step.card;
+        ++talonSize;
+        talonKey ^= keys.talonCard[step.card];
+        pos = step.oldPos;
+        recycles = step.oldRecycles;
+        break;
+    }
+    case FoundationToTableau:
+        --piles[move.to].size;
+        ++found[move.from];
+        Touch(move.to);
+        break;
+    default: break;
+    }
+}
+
+bool SolverSearch::IsSafeHome(SolverCard card) const
+{
+    // Safe when no card that could still want to lie on it is out of its foundation: both cards
+    // of the other colour one rank lower are home, and so is the other same-colour card two lower.
+    const int rank = CardRank(card);
+    if (rank <= 2) {
+        return true;
+    }
+    const int suit = CardSuitIndex(card); // 0 H, 1 S, 2 C, 3 D
+    const bool red = suit == 0 || suit == 3;
+    const int other1 = red ? 1 : 0;
+    const int other2 = red ? 2 : 3;
+    const int twin = 3 - suit; // H<->D, S<->C
+    return found[other1] >= rank - 1 && found[other2] >= rank - 1 && found[twin] >= rank - 2;
+}
+
+void SolverSearch::PlaySafeMoves()
+{
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int i = 0; i < 7; ++i) {
+            const Pile& pile = piles[i];
+            if (pile.size > 0) {
+                const SolverCard top = pile.cards[pile.size - 1];
+                if (CanGoHome(top) && IsSafeHome(top)) {
+                    Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i)});
+                    progress = true;
+                }
+            }
+        }
+        // From the talon only in draw one: there taking a card out never changes which of the
+        // other cards later draws reach. With free recycling every talon card counts.
+        if (rules.drawCount == 1) {
+            const int first = drawOneFree ? 0 : pos - 1;
+            const int last = drawOneFree ? talonSize - 1 : pos - 1;
+            for (int j = last; j >= first && j >= 0; --j) {
+                if (j < talonSize && CanGoHome(talon[j]) && IsSafeHome(talon[j])) {
+                    Apply(Part{TalonToFoundation, 0, 0, static_cast<std::uint8_t>(j)});
+                    progress = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool SolverSearch::Finish()
+{
+    // Called once nothing is face down and every talon card can still be reached in order: the
+    // lowest card left is always free, so cards go home one by one.
+    const std::size_t mark = path.size();
+    while (found[0] + found[1] + found[2] + found[3] < 52) {
+        bool moved = false;
+        for (int i = 0; i < 7 && !moved; ++i) {
+            if (piles[i].size > 0 && CanGoHome(piles[i].cards[piles[i].size - 1])) {
+                Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i)});
+                moved = true;
+            }
+        }
+        if (!moved) {
+            std::uint8_t reach[24];
+            const int n = ReachableTalon(reach);
+            for (int k = 0; k < n && !moved; ++k) {
+                if (CanGoHome(talon[reach[k]])) {
+                    Apply(Part{TalonToFoundation, 0, 0, reach[k]});
+                    moved = true;
+                }
+            }
+        }
+        if (!moved) {
+            UndoTo(mark);
+            return false;
+        }
+    }
+    return true;
+}
+
+int SolverSearch::Generate(Move* moves)
+{
+    int count = 0;
+    auto part = [](int kind, int from, int to, int index) {
+        return Part{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                    static_cast<std::uint8_t>(index)};
+    };
+    auto add = [&](std::initializer_list<Part> parts, int score) {
+        if (count < MaxMoves) {
+            Move& move = moves[count++];
+            move.size = 0;
+            for (const Part& p : parts) {
+                move.parts[move.size++] = p;
+            }
+            move.score = score;
+        }
+    };
+
+    // Where every card lies: 0 home, 1 face down, 2 face up in the tableau, 3 talon.
+    std::uint8_t where[52] = {};
+    std::int8_t topOf[52];
+    std::int8_t talonIndex[52];
+    std::memset(topOf, -1, sizeof topOf);
+    int firstEmpty = -1;
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.size == 0) {
+            if (firstEmpty < 0) {
+                firstEmpty = i;
+            }
+            continue;
+        }
+        for (int k = 0; k < pile.size; ++k) {
+            where[pile.cards[k]] = k < pile.down ? 1 : 2;
+        }
+        topOf[pile.cards[pile.size - 1]] = static_cast<std::int8_t>(i);
+    }
+    for (int j = 0; j < talonSize; ++j) {
+        where[talon[j]] = 3;
+        talonIndex[talon[j]] = static_cast<std::int8_t>(j);
+    }
+    std::uint8_t reach[24];
+    const int reachable = ReachableTalon(reach);
+    auto isFoundationTop = [&](SolverCard card) { return found[CardSuitIndex(card)] == CardRank(card); };
+
+    // The piles whose top card `card` may go on: the two cards of the other colour one rank up,
+    // or the first empty pile for a king.
+    auto targetsFor = [&](SolverCard card, int* out) {
+        int n = 0;
+        const int rank = CardRank(card);
+        if (rank == 13) {
+            if (firstEmpty >= 0) {
+                out[n++] = firstEmpty;
+            }
+            return n;
+        }
+        const bool red = CardIsRed(card);
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const std::int8_t pile = topOf[MakeSolverCard(suit, rank + 1)];
+            if (pile >= 0) {
+                out[n++] = pile;
+            }
+        }
+        return n;
+    };
+    auto upperInPlay = [&](SolverCard card) {
+        const bool red = CardIsRed(card);
+        const int rank = CardRank(card);
+        if (rank == 1) {
+            return false;
+        }
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const std::uint8_t w = where[MakeSolverCard(suit, rank - 1)];
+            if (w == 2 || w == 3) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // Kings that could move into a pile as soon as it is empty: a king over face-down cards, or a
+    // reachable talon king (with free draws only when a queen could follow it).
+    Part kingSources[8];
+    int kingCount = 0;
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.down > 0 && pile.size > pile.down && CardRank(pile.cards[pile.down]) == 13) {
+            kingSources[kingCount++] = part(TableauToTableau, i, 0, pile.down);
+        }
+    }
+    for (int r = 0; r < reachable; ++r) {
+        const SolverCard card = talon[reach[r]];
+        if (CardRank(card) == 13 && (!drawOneFree || upperInPlay(card)) && kingCount < 8) {
+            kingSources[kingCount++] = part(TalonToTableau, 0, 0, reach[r]);
+        }
+    }
+
+    // Tableau cards. A run moves only when that turns a card over, empties its pile for a king
+    // that moves in at once, or frees the card below for its foundation, which takes it at once.
+    SolverCard chain[MaxParts];
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.size == 0) {
+            continue;
+        }
+        const SolverCard top = pile.cards[pile.size - 1];
+        if (CanGoHome(top)) {
+            const bool turns = pile.size - 1 == pile.down && pile.down > 0;
+            add({part(TableauToFoundation, i, 0, 0)}, turns ? 1000 + pile.down : 600);
+        }
+        for (int k = pile.down; k < pile.size; ++k) {
+            const SolverCard card = pile.cards[k];
+            const bool uncovers = k == pile.down && pile.down > 0;
+            const bool empties = k == 0 && CardRank(card) != 13 && kingCount > 0;
+            const bool freesHome = k > pile.down && CanGoHome(pile.cards[k - 1]);
+            if (!uncovers && !empties && !freesHome) {
+                continue;
+            }
+            const int score = uncovers ? (CardRank(card) == 13 ? 850 : 900) + pile.down * 8 : (freesHome ? 560 : 0);
+            // The run onto `target`, after the parts that build its base there.
+            // `taken` lists the original talon places of the base's talon cards.
+            auto emit = [&](const Part* base, int baseSize, int target, const int* taken, int takenCount) {
+                if (target == i) {
+                    return;
+                }
+                Part parts[MaxParts + 2];
+                int size = 0;
+                for (int b = 0; b < baseSize; ++b) {
+                    parts[size++] = base[b];
+                }
+                parts[size++] = part(TableauToTableau, i, target, k);
+                const int cost = baseSize * 40;
+                auto push = [&](int extraScore) {
+                    if (count < MaxMoves) {
+                        Move& move = moves[count++];
+                        move.size = static_cast<std::uint8_t>(size);
+                        std::copy(parts, parts + size, move.parts);
+                        move.score = extraScore - cost;
+                    }
+                };
+                if (freesHome) {
+                    parts[size++] = part(TableauToFoundation, i, 0, 0);
+                    push(score);
+                } else if (empties) {
+                    for (int q = 0; q < kingCount; ++q) {
+                        parts[size] = kingSources[q];
+                        parts[size].to = static_cast<std::uint8_t>(i);
+                        if (parts[size].kind == TalonToTableau) {
+                            // The base may have taken talon cards below the king, or the king.
+                            const int original = parts[size].index;
+                            bool used = false;
+                            for (int e = 0; e < takenCount; ++e) {
+                                used = used || taken[e] == original;
+                                parts[size].index = static_cast<std::uint8_t>(parts[size].index - (taken[e] < original ? 1 : 0));
+                            }
+                            if (used) {
+                                continue;
+                            }
+                        }
+                        ++size;
+                        push(kingSources[q].kind == TableauToTableau ? 880 : 480);
+                        --size;
+                    }
+                } else {
+                    push(score);
+                }
+            };
+            int targets[2];
+            const int n = targetsFor(card, targets);
+            for (int t = 0; t < n; ++t) {
+                emit(nullptr, 0, targets[t], nullptr, 0);
+            }
+            if (!drawOneFree || CardRank(card) == 13) {
+                continue;
+            }
+            // With every talon card always at hand, talon and foundation cards go down only to
+            // carry such a run at once: chains of them, each on the next rank up, ending on a
+            // tableau top (or an empty pile under a king).
+            auto emitChain = [&](int length, int root) {
+                Part base[MaxParts];
+                int removedBelow[MaxParts];
+                int removed = 0;
+                for (int b = length - 1; b >= 0; --b) {
+                    const SolverCard c = chain[b];
+                    const int size = length - 1 - b;
+                    if (where[c] == 3) {
+                        int index = talonIndex[c];
+                        for (int e = 0; e < removed; ++e) {
+                            index -= removedBelow[e] < talonIndex[c] ? 1 : 0;
+                        }
+                        removedBelow[removed++] = talonIndex[c];
+                        base[size] = part(TalonToTableau, 0, root, index);
+                    } else {
+                        base[size] = part(FoundationToTableau, CardSuitIndex(c), root, 0);
+                    }
+                }
+                emit(base, length, root, removedBelow, removed);
+            };
+            // Depth-first over the chain's cards from the run's base down.
+            struct Frame {
+                SolverCard needsBase;
+                int suitChoice;
+            };
+            Frame stack[MaxParts];
+            int depth = 0;
+            stack[0] = Frame{card, 0};
+            while (depth >= 0) {
+                Frame& frame = stack[depth];
+                if (frame.suitChoice == 2 || CardRank(frame.needsBase) == 13) {
+                    --depth;
+                    continue;
+                }
+                const bool red = CardIsRed(frame.needsBase);
+                const int suit = frame.suitChoice == 0 ? (red ? 2 : 1) : (red ? 3 : 4);
+                ++frame.suitChoice;
+                const SolverCard base = MakeSolverCard(suit, CardRank(frame.needsBase) + 1);
+                if (depth > 0 && topOf[base] >= 0) {
+                    emitChain(depth, topOf[base]);
+                    continue;
+                }
+                if ((where[base] != 3 && !isFoundationTop(base)) || depth + 1 >= MaxParts - 1) {
+                    continue;
+                }
+                chain[depth] = base;
+                if (CardRank(base) == 13) {
+                    if (firstEmpty >= 0) {
+                        emitChain(depth + 1, firstEmpty);
+                    }
+                    continue;
+                }
+                ++depth;
+                stack[depth] = Frame{base, 0};
+            }
+        }
+    }
+
+    // Talon cards.
+    for (int r = 0; r < reachable; ++r) {
+        const int j = reach[r];
+        const SolverCard card = talon[j];
+        const int cost = j == pos - 1 ? 0 : 1;
+        if (CanGoHome(card)) {
+            add({part(TalonToFoundation, 0, 0, j)}, 650 - cost);
+        }
+        if (drawOneFree) {
+            continue; // only as part of a chain above
+        }
+        int targets[2];
+        const int n = targetsFor(card, targets);
+        for (int t = 0; t < n; ++t) {
+            add({part(TalonToTableau, 0, targets[t], j)}, (CardRank(card) == 13 ? 450 : 500) - cost);
+        }
+    }
+
+    // Foundation cards taken back, only to carry a card that could then move onto them.
+    for (int s = 0; s < 4 && !drawOneFree; ++s) {
+        const int rank = found[s];
+        if (rank < 2 || rank > 12) {
+            continue;
+        }
+        const SolverCard card = MakeSolverCard(s + 1, rank);
+        if (!upperInPlay(card)) {
+            continue;
+        }
+        int targets[2];
+        const int n = targetsFor(card, targets);
+        for (int t = 0; t < n; ++t) {
+            add({part(FoundationToTableau, s, targets[t], 0)}, 100);
+        }
+    }
+
+    // Best first; ties keep generation order, so the search is the same on every run.
+    for (int m = 1; m < count; ++m) {
+        if (moves[m].score > moves[m - 1].score) {
+            const Move held = moves[m];
+            int k = m;
+            for (; k > 0 && moves[k - 1].score < held.score; --k) {
+                moves[k] = moves[k - 1];
+            }
+            moves[k] = held;
+        }
+    }
+    return count;
+}
+
+bool SolverSearch::Search()
+{
+    const std::size_t mark = path.size();
+    PlaySafeMoves();
+    if (found[0] + found[1] + found[2] + found[3] == 52) {
+        return true;
+    }
+    bool allUp = true;
+    for (const Pile& pile : piles) {
+        allUp = allUp && pile.down == 0;
+    }
+    if (allUp && (drawOneFree || talonSize == 0) && Finish()) {
+        return true;
+    }
+    if (!visited.Insert(Key())) {
+        UndoTo(mark);
+        return false;
+    }
+    if (++nodes > budget || (stop != nullptr && (nodes & 1023) == 0 && stop->load(std::memory_order_relaxed))) {
+        aborted = true;
+        UndoTo(mark);
+        return false;
+    }
+    Move moves[MaxMoves];
+    const int count = Generate(moves);
+    for (int m = 0; m < count; ++m) {
+        const std::size_t before = path.size();
+        for (int p = 0; p < moves[m].size; ++p) {
+            Apply(moves[m].parts[p]);
+        }
+        if (Search()) {
+            return true;
+        }
+        UndoTo(before);
+        if (aborted) {
+            break;
+        }
+    }
+    UndoTo(mark);
+    return false;
+}
+
+std::vector<SolverAction> SolverSearch::Line() const
+{
+    std::vector<SolverAction> line;
+    for (const Step& step : path) {
+        const Part& move = step.move;
+        switch (move.kind) {
+        case TableauToFoundation:
+            line.push_back(SolverAction::Move(SolverPile::Tableau(move.from), CardSuit(step.card), step.card, 1));
+            break;
+        case TableauToTableau:
+            line.push_back(SolverAction::Move(SolverPile::Tableau(move.from), SolverPile::Tableau(move.to), step.card, step.count));
+            break;
+        case TalonToFoundation:
+        case TalonToTableau:
+            for (int k = 0; k < step.drawsBefore; ++k) {
+                line.push_back(SolverAction::Draw());
+            }
+            if (step.recycled) {
+                line.push_back(SolverAction::Recycle());
+            }
+            for (int k = 0; k < step.drawsAfter; ++k) {
+                line.push_back(SolverAction::Draw());
+            }
+            line.push_back(SolverAction::Move(SolverPile::Waste,
+                                              move.kind == TalonToFoundation ? CardSuit(step.card) : SolverPile::Tableau(move.to),
+                                              step.card, 1));
+            break;
+        case FoundationToTableau:
+            line.push_back(SolverAction::Move(CardSuit(step.card), SolverPile::Tableau(move.to), step.card, 1));
+            break;
+        default: break;
+        }
+    }
+    return line;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+KlondikeSolver::KlondikeSolver() : KlondikeSolver(Options{}) {}
+
+KlondikeSolver::KlondikeSolver(Options options) : options(options), search(std::make_unique<SolverSearch>()) {}
+
+KlondikeSolver::~KlondikeSolver() = default;
+
+SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules& rules)
+{
+    const SolverRules loosest{1, -1};
+    if (rules == loosest) {
+        return search->Run(layout, rules, options);
+    }
+    // Most tables are decided by a short search under their own rules. Draw one with free
+    // recycling allows every line any other rule set allows and its search is by far the
+    // smallest, so a table it cannot win is lost under every rule set. What is left gets the
+    // rest of the budget under its own rules.
+    std::uint64_t spent = 0;
+    auto run = [&](const SolverRules& under, std::uint64_t budget) {
+        Options part = options;
+        part.nodeBudget = budget;
+        SolverResult result = search->Run(layout, under, part);
+        spent += result.nodes;
+        result.nodes = spent;
+        return result;
+    };
+    SolverResult result = run(rules, options.nodeBudget / 8);
+    if (result.status != SolverStatus::Undecided || Stopped()) {
+        return result;
+    }
+    SolverResult relaxed = run(loosest, options.nodeBudget / 4);
+    if (relaxed.status == SolverStatus::Unwinnable || Stopped()) {
+        relaxed.line.clear();
+        relaxed.status = relaxed.status == SolverStatus::Unwinnable ? SolverStatus::Unwinnable : SolverStatus::Undecided;
+        return relaxed;
+    }
+    return run(rules, options.nodeBudget > spent ? options.nodeBudget - spent : 0);
+}
+
+bool KlondikeSolver::Stopped() const
+{
+    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+}
+
+} // namespace solitaire
