@@ -40,6 +40,16 @@ public:
     virtual void SetStatusFromOutside(ModuleStatus status) = 0;   // throws when UseInternalStatus()
 };
 
+// A module whose start completes after its initialization action returned (a dependency check,
+// a first fetch). The start-up waits for it, testing once per frame, and gives up after a bound.
+class IAwaitedModule {
+public:
+    virtual ~IAwaitedModule() = default;
+    virtual bool InitializationCompleted() const = 0;
+    // The wait gave up: the module records that it runs in a degraded state (Warning).
+    virtual void OnInitializationTimedOut() = 0;
+};
+
 // Helpers of the debug pages and of modules that insist on a ready dependency.
 class ModuleStatusHelper {
 public:

@@ -11,3 +11,4 @@ kv_test(NAME tests_korvet_library_core
     WebResourcesTest.cpp
   LIBS korvet_test_support test_loopback_http korvet_core
   TIMEOUT 60)
+add_subdirectory("${CMAKE_CURRENT_SOURCE_DIR}/startup" "${CMAKE_CURRENT_BINARY_DIR}/startup")

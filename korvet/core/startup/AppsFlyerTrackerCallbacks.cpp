@@ -1,0 +1,57 @@
+#include "korvet/core/startup/AppsFlyerTrackerCallbacks.h"
+
+#include "korvet/core/Logger.h"
+#include "korvet/core/ThreadManager.h"
+#include "korvet/core/UrlOpener.h"
+
+namespace korvet {
+
+namespace {
+std::function<void(const std::string&)>& CampaignHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+} // namespace
+
+void AppsFlyerTrackerCallbacks::SetCampaignEventHandler(std::function<void(const std::string&)> handler)
+{
+    CampaignHandler() = std::move(handler);
+}
+
+void AppsFlyerTrackerCallbacks::Deliver(const std::string& callback, const std::string& payload)
+{
+    ThreadManager::RunOnMainThread([callback, payload] {
+        if (AppsFlyerTrackerCallbacks* receiver = Instance()) receiver->Receive(callback, payload);
+    });
+}
+
+void AppsFlyerTrackerCallbacks::Start()
+{
+    Logger::Log("AppsFlyerTrackerCallbacks on Start");
+}
+
+void AppsFlyerTrackerCallbacks::Receive(const std::string& callback, const std::string& payload)
+{
+    if (callback == "onConversionDataSuccess") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: got conversion data = " + payload);
+        if (CampaignHandler()) CampaignHandler()(payload);
+    } else if (callback == "onConversionDataFail") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: got conversion data error = " + payload);
+    } else if (callback == "onAppOpenAttribution") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: got onAppOpenAttribution  = " + payload);
+    } else if (callback == "onAppOpenAttributionFailure") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: got onAppOpenAttributionFailure error = " + payload);
+    } else if (callback == "onInviteLinkGenerated") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: generated userInviteLink " + payload);
+    } else if (callback == "onInviteLinkGeneratedFailure") {
+        Logger::Log("AppsFlyerTrackerCallbacks:: invite link generated failure " + payload);
+    } else if (callback == "onOpenStoreLinkGenerated") {
+        Logger::Log("onOpenStoreLinkGenerated:: generated store link " + payload);
+        UrlOpener::Open(payload);
+    } else {
+        Logger::LogWarning("AppsFlyerTrackerCallbacks:: unknown callback " + callback);
+    }
+}
+
+} // namespace korvet
