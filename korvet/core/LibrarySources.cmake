@@ -10,6 +10,7 @@ list(APPEND KORVET_CORE_SOURCES
   LocalizationString.cpp
   ModuleStatus.cpp
   NetworkReachability.cpp
+  SceneObjectExtensions.cpp
   OnlineTime.cpp
   OnlineTimeService.cpp
   StringHelper.cpp
@@ -20,7 +21,11 @@ list(APPEND KORVET_CORE_SOURCES
 )
 list(APPEND KORVET_CORE_LIBS engine_web)
 if(TARGET engine_render)
-  list(APPEND KORVET_CORE_SOURCES WebResourceTextures.cpp)
+  list(APPEND KORVET_CORE_SOURCES Texture2DHelper.cpp WebResourceTextures.cpp)
   list(APPEND KORVET_CORE_LIBS engine_render)
+endif()
+if(TARGET engine_ui AND TARGET engine_tween)
+  list(APPEND KORVET_CORE_SOURCES UiAnimation.cpp UiComponents.cpp)
+  list(APPEND KORVET_CORE_LIBS engine_ui engine_tween)
 endif()
 add_subdirectory("${CMAKE_CURRENT_SOURCE_DIR}/startup" "${CMAKE_CURRENT_BINARY_DIR}/startup")

@@ -6,6 +6,7 @@ kv_test(NAME tests_korvet_library_core
     FileCacheTest.cpp
     ModuleTest.cpp
     OnlineTimeTest.cpp
+    UiComponentsTest.cpp
     UiUtilityTest.cpp
     UtilitiesTest.cpp
     WebResourcesTest.cpp
