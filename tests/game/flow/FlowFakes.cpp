@@ -1,0 +1,259 @@
+#include "tests/game/flow/FlowFakes.h"
+
+#include "game/logic/GameController.h"
+#include "game/logic/StackUtility.h"
+#include "game/logic/SaveLoadManager.h"
+#include "game/logic/SettingsController.h"
+#include "game/logic/StatisticsController.h"
+#include "game/logic/WinningDealsManager.h"
+#include "engine/core/GameObject.h"
+#include "korvet/core/DataCache.h"
+#include "korvet/core/ServiceLocator.h"
+#include "korvet/localization/Localization.h"
+#include "engine/core/Application.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace solitaire::testing {
+
+// ---- RecordingGameView ------------------------------------------------------------------------------
+
+RecordingGameView::RecordingGameView() = default;
+RecordingGameView::~RecordingGameView() = default;
+
+void RecordingGameView::UpdateCardPosition(int cardID, const engine::Vector3& position, bool pushToFront)
+{
+    dragged.push_back({cardID, position, pushToFront});
+}
+
+void RecordingGameView::ShowHint(int cardID, StackType target)
+{
+    calls.push_back("hint " + std::to_string(cardID) + " to " + std::string(StackTypeName(target)));
+}
+
+// ---- RecordingScreenManager --------------------------------------------------------------------------
+
+void RecordingScreenManager::InitializeHUD(bool isDailyChallenge)
+{
+    calls.push_back(isDailyChallenge ? "hud daily" : "hud");
+    hudInteractable = true;
+}
+
+void RecordingScreenManager::SetHUDInteractable(bool interactable)
+{
+    hudInteractable = interactable;
+    calls.push_back(interactable ? "hud on" : "hud off");
+}
+
+void RecordingScreenManager::DisplayNotificationPopup(NotificationType type)
+{
+    calls.push_back(type == NotificationType::NO_JOKER ? "notification no joker" : "notification no hint");
+}
+
+bool RecordingScreenManager::DisplayPopup(PopupType type, bool shouldCloseOthers)
+{
+    calls.push_back("popup " + std::to_string(static_cast<int>(type)) + (shouldCloseOthers ? " alone" : ""));
+    return popupCreated;
+}
+
+std::function<void()> RecordingScreenManager::DisplaySettingsPopup(const SettingsPopupSetup& setup)
+{
+    calls.push_back("settings popup");
+    settingsSetup = setup;
+    return [this] { calls.push_back("settings hidden"); };
+}
+
+void RecordingScreenManager::OpenMiniStore(const std::string& location, bool ignoreTimeScale)
+{
+    calls.push_back("mini store " + location + (ignoreTimeScale ? " unscaled" : ""));
+}
+
+int RecordingScreenManager::Count(const std::string& call) const
+{
+    int count = 0;
+    for (const std::string& c : calls) count += c == call ? 1 : 0;
+    return count;
+}
+
+// ---- FakeAds --------------------------------------------------------------------------------------------
+
+bool FakeAds::ShowRewarded(std::function<void()> onRewardUser, std::function<void()> onAdCancelled)
+{
+    calls.push_back("rewarded");
+    if (!rewardedAccepts) return false;
+    reward = std::move(onRewardUser);
+    cancel = std::move(onAdCancelled);
+    return true;
+}
+
+bool FakeAds::ShowSettingsClosedInterstitial(std::function<void()> onClose)
+{
+    calls.push_back("interstitial");
+    if (!interstitialShows) {
+        onClose();
+        return false;
+    }
+    closeInterstitial = std::move(onClose);
+    return true;
+}
+
+// ---- RecordingAnalytics -----------------------------------------------------------------------------------
+
+void RecordingAnalytics::EventGameWin(int score, int moves, int time, const std::optional<std::string>& date)
+{
+    calls.push_back("win " + std::to_string(score) + " " + std::to_string(moves) + " " + std::to_string(time) +
+                    (date ? " " + *date : ""));
+}
+
+// ---- FakeNativePopups -------------------------------------------------------------------------------------
+
+void FakeNativePopups::Notify(const std::string& title, const std::string& message, const std::string& button,
+                              korvet::NativeAction onButton)
+{
+    dialogs.push_back({title, message, button, "", std::move(onButton), {}});
+}
+
+void FakeNativePopups::Question(const std::string& title, const std::string& message, const std::string& preferred,
+                                korvet::NativeAction onPreferred, const std::string& other, korvet::NativeAction onOther)
+{
+    dialogs.push_back({title, message, preferred, other, std::move(onPreferred), std::move(onOther)});
+}
+
+void FakeNativePopups::PressPreferred()
+{
+    ASSERT_FALSE(dialogs.empty());
+    korvet::NativeAction action = dialogs.back().onPreferred;
+    if (action) action();
+}
+
+void FakeNativePopups::PressOther()
+{
+    ASSERT_FALSE(dialogs.empty());
+    korvet::NativeAction action = dialogs.back().onOther;
+    if (action) action();
+}
+
+// ---- Tables --------------------------------------------------------------------------------------------
+
+CardDistribution OrderedDeck()
+{
+    std::string text;
+    for (char suit : {'H', 'S', 'C', 'D'}) {
+        for (char rank : std::string("A23456789TJQK")) {
+            if (!text.empty()) text += ',';
+            text += rank;
+            text += suit;
+        }
+    }
+    return CardDistribution(text);
+}
+
+void LayOut(GameController& game, std::string_view layout, TableOptions options)
+{
+    game.InitializeGameData(std::nullopt, OrderedDeck(), GameSettingsModel(options.draw3, options.vegas));
+    GameModel& model = *game.GameData();
+    for (CardModel& card : model.Cards()) {
+        if (card.stack) card.stack->Remove(card);
+        card.IsFacedDown = true;
+    }
+    std::istringstream parts{std::string(layout)};
+    std::string part;
+    while (std::getline(parts, part, '|')) {
+        const std::size_t colon = part.find(':');
+        if (colon == std::string::npos) continue;
+        std::istringstream nameText(part.substr(0, colon));
+        std::string name;
+        nameText >> name;
+        const std::optional<StackType> type = StackTypeFromName(name);
+        if (!type) throw std::invalid_argument("unknown pile '" + name + "'");
+        std::istringstream tokens(part.substr(colon + 1));
+        std::string token;
+        while (tokens >> token) {
+            const bool faceDown = token.back() == '*';
+            if (faceDown) token.pop_back();
+            CardModel& card = CardOf(model, token);
+            model.GetStack(*type).Add(card);
+            card.IsFacedDown = *type == StackType::Buy || (StackUtility::IsPile(*type) && faceDown);
+        }
+    }
+    model.SetBuyRebuildCount(options.rebuilds);
+    game.RearrangeAllStacks();
+}
+
+// ---- FlowTest ----------------------------------------------------------------------------------------------
+
+namespace {
+
+void ResetGameSingletons()
+{
+    GameController::ResetForTests();
+    korvet::Localization::ResetForTests();
+    SettingsController::ResetForTests();
+    StatisticsController::ResetForTests();
+    SaveLoadManager::ResetForTests();
+    WinningDealsManager::ResetForTests();
+    GameController::SettingsClickedEvent().Clear();
+    GameController::DailyChallengesClickedEvent().Clear();
+    GameController::GameFinishedEventHandler().Clear();
+    SettingsController::CloseSettingsEventHandler().Clear();
+    SettingsController::WithdrawConsentClickedEvent().Clear();
+    korvet::ServiceLocator<IScreenManager>::ResetForTests();
+    korvet::ServiceLocator<IGameAds>::ResetForTests();
+    korvet::ServiceLocator<IGameAnalytics>::ResetForTests();
+    korvet::ServiceLocator<IThemeCatalog>::ResetForTests();
+    korvet::ServiceLocator<ILegacyPreferences>::ResetForTests();
+    korvet::ServiceLocator<korvet::INativePopups>::ResetForTests();
+}
+
+} // namespace
+
+void FlowTest::SetUp()
+{
+    engine::testing::ResetEngine();
+    ResetGameSingletons();
+    auto dict = std::make_unique<korvet::DataCacheStorageDict>();
+    storage = dict.get();
+    korvet::DataCache::SetStorage(std::move(dict));
+    WinningDealsManager::Instance().SetListLoader([](const std::string&) { return std::nullopt; });
+    korvet::ServiceLocator<IScreenManager>::SetInstance(&screens);
+    korvet::ServiceLocator<IGameAds>::SetInstance(&ads);
+    korvet::ServiceLocator<IGameAnalytics>::SetInstance(&analytics);
+    korvet::ServiceLocator<IThemeCatalog>::SetInstance(&themes);
+    korvet::ServiceLocator<korvet::INativePopups>::SetInstance(&popups);
+    pump.emplace(1.0 / 60.0);
+    // English texts, so dialogs read as the player would see them.
+    engine::Application::SetSystemLanguageForTests(engine::SystemLanguage::English);
+    korvet::Localization::CreateInstance()->InitializeByDefault();
+    board.host = &engine::GameObject::Create("Board").AddComponent<RoutineHost>();
+    screens.host = &engine::GameObject::Create("Screens").AddComponent<RoutineHost>();
+}
+
+void FlowTest::TearDown()
+{
+    GameController::ResetForTests(); // before the engine goes: it stops its routines
+    pump.reset();
+    engine::testing::ResetEngine();
+    ResetGameSingletons();
+    korvet::DataCache::ResetForTests();
+}
+
+void FlowTest::RunSeconds(double seconds)
+{
+    pump->Run(static_cast<int>(seconds * 60.0 + 0.5));
+}
+
+std::string FlowTest::Stored(const std::string& key) const
+{
+    return korvet::DataCache::DecodeBase64(storage->data.at(key));
+}
+
+void FlowTest::UseBoard()
+{
+    GameController& game = GameController::Instance();
+    game.SetBoardView(&board);
+    game.SetGameView(&board);
+    game.SetSoundPlayer(&sounds);
+}
+
+} // namespace solitaire::testing
