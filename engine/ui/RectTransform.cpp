@@ -161,8 +161,12 @@ Vector2 RectTransform::AnchorReference() const
 
 GameObject& CreateUiObject(std::string name, Transform* parent)
 {
-    GameObject& object = GameObject::Create(std::move(name), parent);
-    object.AddComponent<RectTransform>();
+    // Made as a root and then placed under the parent keeping its placement, so it starts at its
+    // anchors (the parent's centre), as an interface element is expected to.
+    GameObject& object = GameObject::Create(std::move(name));
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    if (parent != nullptr)
+        rect.SetParent(parent, false);
     return object;
 }
 

@@ -116,6 +116,17 @@ TEST_F(RectTransformTest, AnElementScaledToNothingCannotBeHit)
     EXPECT_FALSE(Rect(box).ContainsScreenPoint({640, 400}));
 }
 
+TEST_F(RectTransformTest, ANewElementStartsAtItsAnchors)
+{
+    Canvas& canvas = MakeCanvas();
+    GameObject& corner = CreateUiObject("Corner", &canvas.GetTransform());
+    Rect(corner).SetPlacement({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 300}});   // pivot at the top-left
+    GameObject& child = CreateUiObject("Child", &corner.GetTransform());
+    EXPECT_FLOAT_EQ(Rect(child).AnchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(Rect(child).AnchoredPosition().y, 0.0f);
+    ExpectCorners(Rect(child), {150, 600, 100, 100});      // the default 100 x 100, centred in its parent
+}
+
 TEST_F(RectTransformTest, ACanvasOnAPlainObjectGetsARectangle)
 {
     GameObject& object = GameObject::Create("Plain");
