@@ -31,7 +31,8 @@ std::string WinningDealsManager::GetFilePath(bool draw3, bool vegasScore) const
     const int count = vegasScore ? (draw3 ? vegas3FileCount : vegas1FileCount)
                                  : (draw3 ? normal3FileCount : normal1FileCount);
     const int index = count > 1 ? engine::Random::Range(0, count) : 0;
-    return folderName + "/" + korvet::Logger::Format(format, index);
+    const std::string fileName = korvet::Logger::Format(format, index);
+    return folderName.empty() ? fileName : folderName + "/" + fileName;
 }
 
 const WinningDeals* WinningDealsManager::FindOrLoad(bool draw3, bool vegasScore)
