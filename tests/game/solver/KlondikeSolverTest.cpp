@@ -1,0 +1,204 @@
+// The solver's answers: lines that the game's own commands play to a won game under each rule
+// set, lost tables proved lost, the budget and the stop flag, and repeatable answers.
+#include "game/logic/solver/KlondikeSolver.h"
+
+#include "game/logic/solver/SeededDeal.h"
+#include "tests/game/solver/GameReplay.h"
+
+#include <gtest/gtest.h>
+
+namespace solitaire {
+namespace {
+
+struct Mode {
+    const char* name;
+    bool draw3;
+    bool vegas;
+};
+
+// Every card of `suit` from rank `from` to 13, in order.
+std::vector<SolverCard> Ranks(int suit, int from)
+{
+    std::vector<SolverCard> cards;
+    for (int rank = from; rank <= 13; ++rank) {
+        cards.push_back(MakeSolverCard(suit, rank));
+    }
+    return cards;
+}
+
+class SolverLinesReplay : public ::testing::TestWithParam<Mode> {};
+
+// Seeded deals of every rule set: each winning line runs through the game's commands, action by
+// action, to all 52 cards home, and the game's table matches the solver's copy after every action.
+TEST_P(SolverLinesReplay, WinningLinesWinTheGame)
+{
+    const Mode mode = GetParam();
+    const SolverRules rules = SolverRules::ForMode(mode.draw3, mode.vegas);
+    KlondikeSolver solver(KlondikeSolver::Options{400'000});
+    int won = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const std::string deal = SeededDealText(seed);
+        SCOPED_TRACE(deal);
+        const SolverResult result = solver.Solve(*SolverLayout::FromDeal(deal), rules);
+        ASSERT_NE(result.status, SolverStatus::Invalid);
+        if (result.status != SolverStatus::Winnable) {
+            EXPECT_TRUE(result.line.empty());
+            continue;
+        }
+        ++won;
+        testing::GameReplay game(deal, rules);
+        SolverLayout copy = game.Layout();
+        int recycles = 0;
+        for (const SolverAction& action : result.line) {
+            ASSERT_EQ(game.Play(action), "") << action.ToString();
+            ASSERT_TRUE(copy.Apply(action, rules)) << action.ToString();
+            ASSERT_EQ(game.Layout(), copy) << action.ToString();
+            recycles += action.kind == SolverAction::Kind::Recycle ? 1 : 0;
+        }
+        EXPECT_TRUE(game.AllHome());
+        if (rules.recycleLimit >= 0) {
+            EXPECT_LE(recycles, rules.recycleLimit);
+        }
+    }
+    EXPECT_GE(won, mode.vegas && !mode.draw3 ? 1 : 6) << "too few seeded deals won to test anything";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SolverLinesReplay,
+                         ::testing::Values(Mode{"Normal1", false, false}, Mode{"Normal3", true, false},
+                                           Mode{"Vegas1", false, true}, Mode{"Vegas3", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three suits home; the ace of spades lies face down under the two, which has nowhere to go: the
+// black two fits only on a red three, and those are home.
+SolverLayout StuckAce()
+{
+    SolverLayout layout;
+    layout.foundation = {13, 0, 13, 13};
+    layout.tableau[0] = {MakeSolverCard(2, 1), MakeSolverCard(2, 2)};
+    layout.faceDown[0] = 1;
+    layout.stock = Ranks(2, 3);
+    return layout;
+}
+
+// The same but the three of hearts still on its foundation and a black four free: the three must
+// come back down so that the two can move off the ace.
+SolverLayout AceUnderTwoWithThreeHome()
+{
+    SolverLayout layout;
+    layout.foundation = {3, 0, 3, 13};
+    layout.tableau[0] = {MakeSolverCard(2, 1), MakeSolverCard(2, 2)};
+    layout.faceDown[0] = 1;
+    layout.tableau[1] = {MakeSolverCard(3, 4)};
+    layout.tableau[2] = {MakeSolverCard(1, 13), MakeSolverCard(2, 12)};
+    layout.tableau[3] = {MakeSolverCard(3, 13), MakeSolverCard(1, 12)};
+    layout.tableau[4] = {MakeSolverCard(2, 13)};
+    layout.tableau[5] = {MakeSolverCard(1, 11)};
+    for (int rank = 4; rank <= 10; ++rank) {
+        layout.stock.push_back(MakeSolverCard(1, rank));
+    }
+    for (int rank = 5; rank <= 12; ++rank) {
+        layout.stock.push_back(MakeSolverCard(3, rank));
+    }
+    for (int rank = 3; rank <= 11; ++rank) {
+        layout.stock.push_back(MakeSolverCard(2, rank));
+    }
+    return layout;
+}
+
+TEST(KlondikeSolver, ProvesATableLostUnderEveryRuleSet)
+{
+    const SolverLayout layout = StuckAce();
+    ASSERT_TRUE(layout.IsConsistent());
+    KlondikeSolver solver;
+    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
+                            Mode{"Vegas3", true, true}}) {
+        SCOPED_TRACE(mode.name);
+        const SolverResult result = solver.Solve(layout, SolverRules::ForMode(mode.draw3, mode.vegas));
+        EXPECT_EQ(result.status, SolverStatus::Unwinnable);
+        EXPECT_TRUE(result.line.empty());
+    }
+}
+
+TEST(KlondikeSolver, TakesACardBackFromItsFoundationWhenThatIsTheOnlyWay)
+{
+    const SolverLayout layout = AceUnderTwoWithThreeHome();
+    ASSERT_TRUE(layout.IsConsistent());
+    KlondikeSolver solver;
+    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}}) {
+        SCOPED_TRACE(mode.name);
+        const SolverRules rules = SolverRules::ForMode(mode.draw3, mode.vegas);
+        const SolverResult result = solver.Solve(layout, rules);
+        ASSERT_EQ(result.status, SolverStatus::Winnable);
+        SolverLayout played = layout;
+        bool tookBack = false;
+        for (const SolverAction& action : result.line) {
+            ASSERT_TRUE(played.Apply(action, rules)) << action.ToString();
+            tookBack = tookBack || (SolverPile::IsFoundation(action.from) && action.card == MakeSolverCard(1, 3));
+        }
+        EXPECT_TRUE(played.IsWon());
+        EXPECT_TRUE(tookBack);
+    }
+}
+
+TEST(KlondikeSolver, AWonTableNeedsNoAction)
+{
+    SolverLayout layout;
+    layout.foundation = {13, 13, 13, 13};
+    const SolverResult result = KlondikeSolver().Solve(layout, SolverRules::ForMode(true, true));
+    EXPECT_EQ(result.status, SolverStatus::Winnable);
+    EXPECT_TRUE(result.line.empty());
+}
+
+TEST(KlondikeSolver, RejectsATableThatIsNotOneOfThisGame)
+{
+    SolverLayout twice = StuckAce();
+    twice.stock.push_back(MakeSolverCard(2, 5)); // the five of spades twice
+    SolverLayout brokenRun = AceUnderTwoWithThreeHome();
+    std::swap(brokenRun.tableau[2][1], brokenRun.tableau[3][1]); // a queen on a king of its colour
+    SolverLayout allDown = StuckAce();
+    allDown.faceDown[0] = 2; // a pile whose top card is face down
+    for (const SolverLayout* layout : {&twice, &brokenRun, &allDown}) {
+        EXPECT_EQ(KlondikeSolver().Solve(*layout, SolverRules{}).status, SolverStatus::Invalid);
+    }
+    EXPECT_EQ(KlondikeSolver().Solve(StuckAce(), SolverRules{2, -1}).status, SolverStatus::Invalid);
+}
+
+// A deal that takes the solver many positions under draw three.
+constexpr std::uint64_t HardSeed = 1002;
+
+TEST(KlondikeSolver, StopsUndecidedWhenTheBudgetRunsOut)
+{
+    const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(HardSeed));
+    const SolverResult result = KlondikeSolver(KlondikeSolver::Options{50}).Solve(layout, SolverRules::ForMode(true, false));
+    EXPECT_EQ(result.status, SolverStatus::Undecided);
+    EXPECT_LE(result.nodes, 60u);
+    EXPECT_TRUE(result.line.empty());
+}
+
+TEST(KlondikeSolver, StopsUndecidedWhenTheStopFlagIsRaised)
+{
+    std::atomic<bool> stop{true};
+    const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(HardSeed));
+    const SolverResult result = KlondikeSolver(KlondikeSolver::Options{50'000'000, &stop}).Solve(layout, SolverRules::ForMode(true, false));
+    EXPECT_EQ(result.status, SolverStatus::Undecided);
+    EXPECT_LE(result.nodes, 2048u);
+}
+
+TEST(KlondikeSolver, GivesTheSameAnswerEveryTime)
+{
+    const SolverRules rules = SolverRules::ForMode(true, false);
+    KlondikeSolver reused(KlondikeSolver::Options{40'000});
+    for (std::uint64_t seed = 20; seed < 24; ++seed) {
+        const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(seed));
+        const SolverResult first = reused.Solve(layout, rules);
+        const SolverResult again = reused.Solve(layout, rules);
+        const SolverResult fresh = KlondikeSolver(KlondikeSolver::Options{40'000}).Solve(layout, rules);
+        EXPECT_EQ(first.status, again.status);
+        EXPECT_EQ(first.nodes, fresh.nodes);
+        EXPECT_EQ(first.line, again.line);
+        EXPECT_EQ(first.line, fresh.line);
+    }
+}
+
+} // namespace
+} // namespace solitaire
