@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#include <cctype>
 #include <stdexcept>
 
 namespace korvet {
@@ -52,10 +52,30 @@ void JsonTimeService::ParseResponse(const std::string& response)
 
 void XmlTimeService::ParseResponse(const std::string& response)
 {
-    static const std::regex attribute(R"re(\btime\s*=\s*"(-?[0-9]+)")re");
-    std::smatch match;
-    if (!std::regex_search(response, match, attribute)) throw std::runtime_error("the answer has no \"time\" attribute");
-    const long long microseconds = std::stoll(match[1].str());
+    // The value of the attribute time="<digits>".
+    size_t at = 0;
+    std::string digits;
+    while ((at = response.find("time", at)) != std::string::npos) {
+        const bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(response[at - 1]));
+        size_t p = at + 4;
+        while (p < response.size() && std::isspace(static_cast<unsigned char>(response[p]))) ++p;
+        if (wordStart && p < response.size() && response[p] == '=') {
+            ++p;
+            while (p < response.size() && std::isspace(static_cast<unsigned char>(response[p]))) ++p;
+            if (p < response.size() && response[p] == '"') {
+                size_t q = p + 1;
+                if (q < response.size() && response[q] == '-') ++q;
+                while (q < response.size() && std::isdigit(static_cast<unsigned char>(response[q]))) ++q;
+                if (q < response.size() && response[q] == '"' && q > p + 1) {
+                    digits = response.substr(p + 1, q - p - 1);
+                    break;
+                }
+            }
+        }
+        at += 4;
+    }
+    if (digits.empty() || digits == "-") throw std::runtime_error("the answer has no \"time\" attribute");
+    const long long microseconds = std::stoll(digits);
     NowUtc = DateTime::FromUnixSeconds(0) + TimeSpan{(microseconds / 1000) * TimeSpan::TicksPerMillisecond};
 }
 

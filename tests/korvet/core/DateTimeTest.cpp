@@ -73,3 +73,14 @@ TEST(TimeProvider, OnlineTimeWinsOnlyOnceAvailable)
     EXPECT_EQ(withoutService.Now(), DateTime::Utc(2020, 1, 1));
     DateTime::SetClockForTests(nullptr);
 }
+
+TEST(OnlineTimeServices, TheUnusedVariantsReadTheirAnswers)
+{
+    korvet::XmlTimeService xml("http://127.0.0.1/unused");
+    xml.ParseResponse(R"(<timestamp time="1700000000123456" />)");
+    EXPECT_EQ(xml.NowUtc.ToString(), "2023-11-14 22:13:20");
+    EXPECT_THROW(xml.ParseResponse("<timestamp lifetime=\"5\"/>"), std::runtime_error);
+    korvet::CurrentDateTimeService current("http://127.0.0.1/unused");
+    current.ParseResponse(R"({"currentDateTime":"2024-01-01T01:00:00+01:00"})");
+    EXPECT_EQ(current.NowUtc.ToString(), "2024-01-01 00:00:00");
+}

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 using korvet::LocalizationData;
@@ -35,9 +34,15 @@ LocalizationData LoadShipped(const std::string& code, std::vector<std::string>& 
 
 std::multiset<std::string> Placeholders(const std::string& text)
 {
-    static const std::regex placeholder(R"(\{[A-Za-z0-9]+\}|<link|</link>|<b>|</b>|<u>|</u>)");
     std::multiset<std::string> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) found.insert(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const size_t close = text.find('}', i);
+            if (close != std::string::npos) found.insert(text.substr(i, close - i + 1));
+        }
+        for (const char* tag : {"<link", "</link>", "<b>", "</b>", "<u>", "</u>"})
+            if (text.compare(i, std::char_traits<char>::length(tag), tag) == 0) found.insert(tag);
+    }
     return found;
 }
 
