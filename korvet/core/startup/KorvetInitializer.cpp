@@ -208,6 +208,7 @@ void KorvetInitializer::Initialize(DependencyConfig config)
 
 void KorvetInitializer::Initialize()
 {
+    if (!ModulesCollected) CollectModules();   // the instances need the registered creators
     for (ModuleInfo* entry : AllModules()) {
         if (!entry->CreateInstance || entry->Instance) continue;
         try {
