@@ -17,6 +17,9 @@ struct NextFrame {};
 struct EndOfFrame {};
 struct WaitForSeconds { float seconds = 0.0f; };            // scaled game time
 struct WaitForSecondsRealtime { float seconds = 0.0f; };    // real time, ignores the time scale
+// Predicate waits. g++ 12 destroys a lambda's by-value captures twice when the lambda is built
+// inside the co_await expression itself: there, capture only `this`, pointers, references and
+// plain values, or name the wait first (`WaitUntil ready{...}; co_await std::move(ready);`).
 struct WaitUntil { std::function<bool()> predicate; };      // until it returns true
 struct WaitWhile { std::function<bool()> predicate; };      // until it returns false
 class RoutineHandle;
