@@ -13,7 +13,7 @@
 #include "korvet/core/startup/StandInModules.h"
 #include "korvet/localization/Localization.h"
 #include "korvet/native/NativePluginsInitializer.h"
-#include "korvet/native/NativePopupsFactory.h"
+#include "korvet/native/NativePopups.h"
 #include "sdk/crashreporting/CrashReporting.h"
 
 #include <map>
@@ -112,7 +112,7 @@ ModuleBinding KorvetModuleBindings::Default(const std::string& name)
     } else if (name == "OnlineTime") {
         b.initialize = [](KorvetInitializer&) { OnlineTime::Create(); };
     } else if (name == "NativePopups") {
-        b.initialize = [](KorvetInitializer&) { ServiceLocator<INativePopups>::SetInstance(NativePopupsFactory::CreateImplementation()); };
+        b.initialize = [](KorvetInitializer&) { NativePopups::InitializeModule(); };
     } else if (name == "FileCache") {
         b.createInstance = [] { return static_cast<engine::Component*>(FileCache::CreateInstance()); };
         b.initialize = [](KorvetInitializer&) {
