@@ -49,6 +49,7 @@ public:
     // ---- Services (not owned; each may be null) -----------------------------------------------
     void SetBoardView(IBoardView* view) { boardView = view; }
     void SetGameView(IGameView* view); // moves the pile-tap subscription along once initialized
+    IGameView* GetGameView() const { return gameView; }
     void SetCardRegistry(ICardRegistry* registry) { cardRegistry = registry; }
     void SetSoundPlayer(ISoundPlayer* player) { soundPlayer = player; }
     void SetPlayerSettings(const IPlayerSettings* settings) { playerSettings = settings; }

@@ -11,10 +11,7 @@
 #include "korvet/core/Logger.h"
 #include "korvet/core/ServiceLocator.h"
 #include "korvet/native/INativePopups.h"
-#if __has_include("korvet/native/Native.h") // TEMP until the native bridges land
 #include "korvet/native/Native.h"
-#define KV_HAS_NATIVE 1
-#endif
 
 namespace solitaire {
 
@@ -229,19 +226,11 @@ void SettingsController::OnContactButtonClicked()
         korvet::Logger::LogWarning("The contact mail needs the app configuration");
         return;
     }
-#ifdef KV_HAS_NATIVE
-    const std::string platform = korvet::Native::PlatformName();
-#else
-    const std::string platform = "Linux";
-#endif
-    const std::string subject = ContactSubject(declination->AppName, declination->CompanyName, platform,
-                                               engine::Application::Version());
-#ifdef KV_HAS_NATIVE
+    // The platform the game runs on, not the one whose configuration serves every platform.
+    const std::string subject = ContactSubject(declination->AppName, declination->CompanyName,
+                                               korvet::Native::PlatformName(), engine::Application::Version());
     const bool opened = mailComposer ? mailComposer(declination->ContactUsEmail, subject, "")
                                      : korvet::Native::OpenNativeEmailComposer(declination->ContactUsEmail, subject, "");
-#else
-    const bool opened = mailComposer && mailComposer(declination->ContactUsEmail, subject, "");
-#endif
     if (opened) return;
     if (korvet::INativePopups* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
         popups->Notify(GameTexts::Get(StringIds::EmailError), GameTexts::Get(StringIds::FailOpenEmailComposer),

@@ -9,7 +9,17 @@
 #include "engine/core/GameObject.h"
 #include "korvet/core/DataCache.h"
 #include "korvet/core/ServiceLocator.h"
+#include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/core/startup/KorvetModuleTable.h"
+#include "korvet/core/startup/StandInModules.h"
 #include "korvet/localization/Localization.h"
+#include "korvet/native/Native.h"
+#include "korvet/privacy/ConsentManager.h"
+#include "korvet/privacy/ConsentUtilities.h"
+#include "sdk/common/CallbackThread.h"
+#include "tests/korvet/support/LibraryTest.h"
+#include "game/logic/GameRemoteConfig.h"
+#include "game/logic/IUserAgreementScreen.h"
 #include "engine/core/Application.h"
 
 #include <sstream>
@@ -134,6 +144,36 @@ void FakeNativePopups::PressOther()
     if (action) action();
 }
 
+// ---- DealLists ----------------------------------------------------------------------------------------
+
+WinningDealsManager::ListLoader DealLists::Loader()
+{
+    return [this](const std::string& path) -> std::optional<std::vector<WinningDeal>> {
+        std::string list;
+        for (const char* name : {"Normal1", "Normal3", "Vegas1", "Vegas3"}) {
+            if (path.find(name) != std::string::npos) list = name;
+        }
+        std::vector<WinningDeal> deals;
+        unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(list));
+        for (float completion : {45.0f, 55.0f, 75.0f, 95.0f}) {
+            const CardDistribution deal = CardDistribution::Random([&seed](int min, int max) {
+                seed = seed * 1103515245u + 12345u;
+                return min + static_cast<int>((seed >> 8) % static_cast<unsigned>(max - min));
+            });
+            deals.push_back({deal.ToString(), completion});
+            served[deal.ToString()] = {list, completion};
+        }
+        return deals;
+    };
+}
+
+std::optional<DealLists::Origin> DealLists::Of(const GameModel& game) const
+{
+    const auto it = served.find(game.Distribution.ToString());
+    if (it == served.end()) return std::nullopt;
+    return it->second;
+}
+
 // ---- Tables --------------------------------------------------------------------------------------------
 
 CardDistribution OrderedDeck()
@@ -204,13 +244,19 @@ void ResetGameSingletons()
     korvet::ServiceLocator<IThemeCatalog>::ResetForTests();
     korvet::ServiceLocator<ILegacyPreferences>::ResetForTests();
     korvet::ServiceLocator<korvet::INativePopups>::ResetForTests();
+    korvet::ServiceLocator<IUserAgreementScreen>::ResetForTests();
+    GameRemoteConfig::ResetForTests();
+    korvet::KorvetModuleBindings::ResetForTests();
+    korvet::StandInRemoteConfigSystem::ResetForTests();
+    korvet::ConsentUtilities::ResetForTests();
+    korvet::Native::SetCountryCodeSetting(std::nullopt);
 }
 
 } // namespace
 
 void FlowTest::SetUp()
 {
-    engine::testing::ResetEngine();
+    korvet::testing::ResetLibraryState();
     ResetGameSingletons();
     auto dict = std::make_unique<korvet::DataCacheStorageDict>();
     storage = dict.get();
@@ -225,17 +271,25 @@ void FlowTest::SetUp()
     // English texts, so dialogs read as the player would see them.
     engine::Application::SetSystemLanguageForTests(engine::SystemLanguage::English);
     korvet::Localization::CreateInstance()->InitializeByDefault();
-    board.host = &engine::GameObject::Create("Board").AddComponent<RoutineHost>();
-    screens.host = &engine::GameObject::Create("Screens").AddComponent<RoutineHost>();
+    board.host = engine::Handle<HostComponent>(&engine::GameObject::Create("Board").AddComponent<HostComponent>());
+    screens.host = engine::Handle<HostComponent>(&engine::GameObject::Create("Screens").AddComponent<HostComponent>());
 }
 
 void FlowTest::TearDown()
 {
     GameController::ResetForTests(); // before the engine goes: it stops its routines
+    sdk::CallbackThread::Shared().WaitIdle(std::chrono::seconds(10));
     pump.reset();
-    engine::testing::ResetEngine();
+    korvet::testing::ResetLibraryState();
     ResetGameSingletons();
-    korvet::DataCache::ResetForTests();
+}
+
+void FlowTest::RunLibraryFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        pump->Run(1);
+        sdk::CallbackThread::Shared().WaitIdle(std::chrono::seconds(10));
+    }
 }
 
 void FlowTest::RunSeconds(double seconds)

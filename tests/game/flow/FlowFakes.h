@@ -12,8 +12,10 @@
 #include "game/logic/IScreenManager.h"
 #include "game/logic/ISoundPlayer.h"
 #include "game/logic/IThemeCatalog.h"
+#include "game/logic/WinningDealsManager.h"
 #include "tests/game/logic/TableNotation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/testing/FramePump.h"
 #include "korvet/core/IDataCacheStorage.h"
 #include "korvet/native/INativePopups.h"
@@ -29,7 +31,7 @@
 namespace solitaire::testing {
 
 // A bare component for routines to run on.
-class RoutineHost : public engine::Component {};
+class HostComponent : public engine::Component {};
 
 // The board: records card-level requests, answers the pile under a drop from `dropTarget`.
 class RecordingGameView : public IBoardView, public IGameView {
@@ -57,7 +59,7 @@ public:
     void SetForceFullAnimation(bool force) override { forceFullAnimation = force; }
     void StartNewGameEvent(const GameModel&) override { calls.push_back("new game"); }
     void EndGame(float delay) override { calls.push_back("end game " + std::to_string(static_cast<int>(delay))); }
-    engine::Component* RoutineHost() override { return host; }
+    engine::Component* RoutineHost() override { return host.Get(); }
 
     std::vector<std::string> calls;
     std::map<int, engine::Vector3> laidOut;   // last position given to each card
@@ -71,7 +73,7 @@ public:
     bool stockAvailable = true;
     bool forceFullAnimation = false;
     engine::Event<StackType> stackClicked;
-    engine::Component* host = nullptr;
+    engine::Handle<HostComponent> host; // null once its object is gone
 };
 
 class RecordingScreenManager : public IScreenManager {
@@ -85,7 +87,7 @@ public:
     void ShareTopPopupImage() override { calls.push_back("share"); }
     void OpenMiniStore(const std::string& location, bool ignoreTimeScale) override;
     engine::Event<>* MiniStoreClosed() override { return &miniStoreClosed; }
-    engine::Component* RoutineHost() override { return host; }
+    engine::Component* RoutineHost() override { return host.Get(); }
 
     int Count(const std::string& call) const;
 
@@ -94,7 +96,7 @@ public:
     bool popupCreated = true;               // what DisplayPopup answers
     std::optional<SettingsPopupSetup> settingsSetup;
     engine::Event<> miniStoreClosed;
-    engine::Component* host = nullptr;
+    engine::Handle<HostComponent> host;
 };
 
 class FakeAds : public IGameAds {
@@ -164,6 +166,19 @@ public:
     std::vector<SoundType> played;
 };
 
+// Deal lists of four deals per rule set, completions 45, 55, 75 and 95; remembers where every
+// deal came from so a test can tell a pre-solved deal (and its list) from a random one.
+struct DealLists {
+    struct Origin {
+        std::string list; // "Normal1", "Normal3", "Vegas1", "Vegas3"
+        float completion;
+    };
+    std::map<std::string, Origin> served;
+
+    WinningDealsManager::ListLoader Loader();
+    std::optional<Origin> Of(const GameModel& game) const; // none for a random deal
+};
+
 // Lays the table of `game` out as the notation says (see TableNotation.h) over an ordered deck, as
 // a fresh game with a standing clock; cards not named lie in no pile.
 void LayOut(GameController& game, std::string_view layout, TableOptions options = {});
@@ -178,6 +193,8 @@ protected:
     void TearDown() override;
     void RunFrames(int frames) { pump->Run(frames); }
     void RunSeconds(double seconds); // whole frames of 1/60 s
+    // Frames that let the library's worker callbacks land between them.
+    void RunLibraryFrames(int frames);
     std::string Stored(const std::string& key) const; // the decoded JSON of a data-cache record
     // The program's controller wired to the recording board, with a dealt game over the layout.
     void UseBoard();

@@ -15,44 +15,6 @@
 namespace solitaire {
 namespace {
 
-// Deal lists of four deals per rule set, completions 45, 55, 75 and 95; remembers where every
-// deal came from so a test can tell a pre-solved deal (and its list) from a random one.
-struct DealLists {
-    struct Origin {
-        std::string list; // "Normal1", "Normal3", "Vegas1", "Vegas3"
-        float completion;
-    };
-    std::map<std::string, Origin> served;
-
-    WinningDealsManager::ListLoader Loader()
-    {
-        return [this](const std::string& path) -> std::optional<std::vector<WinningDeal>> {
-            std::string list;
-            for (const char* name : {"Normal1", "Normal3", "Vegas1", "Vegas3"}) {
-                if (path.find(name) != std::string::npos) list = name;
-            }
-            std::vector<WinningDeal> deals;
-            unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(list));
-            for (float completion : {45.0f, 55.0f, 75.0f, 95.0f}) {
-                const CardDistribution deal = CardDistribution::Random([&seed](int min, int max) {
-                    seed = seed * 1103515245u + 12345u;
-                    return min + static_cast<int>((seed >> 8) % static_cast<unsigned>(max - min));
-                });
-                deals.push_back({deal.ToString(), completion});
-                served[deal.ToString()] = {list, completion};
-            }
-            return deals;
-        };
-    }
-    // The list and completion of the current game's deal; none for a random deal.
-    std::optional<Origin> Of(const GameModel& game) const
-    {
-        const auto it = served.find(game.Distribution.ToString());
-        if (it == served.end()) return std::nullopt;
-        return it->second;
-    }
-};
-
 class Lifecycle : public testing::FlowTest {
 protected:
     void SetUp() override
@@ -65,7 +27,7 @@ protected:
     SettingsModel& Player() { return SettingsController::Instance().SettingsData(); }
     void Draw() { Game().Commands().DoCommand(std::make_unique<MoveBuyToDiscardCommand>()); }
 
-    DealLists lists;
+    testing::DealLists lists;
 };
 
 TEST_F(Lifecycle, TheDealComesFromTheListAndMinimumTheSituationCallsFor)
@@ -104,7 +66,7 @@ TEST_F(Lifecycle, TheDealComesFromTheListAndMinimumTheSituationCallsFor)
 
         const GameModel& dealt = *Game().GameData();
         EXPECT_EQ(dealt.gameSettings, GameSettingsModel(c.playerDraw3, c.playerVegas));
-        const std::optional<DealLists::Origin> origin = lists.Of(dealt);
+        const std::optional<testing::DealLists::Origin> origin = lists.Of(dealt);
         if (c.list) {
             ASSERT_TRUE(origin.has_value());
             EXPECT_EQ(origin->list, c.list);
@@ -124,7 +86,7 @@ TEST_F(Lifecycle, TheFirstGameIsAStandardDrawOneDealOfNinetyOneOrMoreWithThePlay
     Player().GameSettings().SetDraw3(true);
     Game().Initialize();
     const GameModel& first = *Game().GameData();
-    const std::optional<DealLists::Origin> origin = lists.Of(first);
+    const std::optional<testing::DealLists::Origin> origin = lists.Of(first);
     ASSERT_TRUE(origin.has_value());
     EXPECT_EQ(origin->list, "Normal1");
     EXPECT_GE(origin->completion, 91.0f);

@@ -6,6 +6,7 @@
 #include "korvet/core/AppDeclinationManager.h"
 #include "korvet/core/DataCache.h"
 #include "korvet/core/ServiceLocator.h"
+#include "korvet/native/Native.h"
 
 #include <nlohmann/json.hpp>
 
@@ -249,7 +250,9 @@ TEST_F(Settings, TheContactMailNamesThePlatformAndAFailureIsShownInWords)
     });
     Controller().OnContactButtonClicked();
     ASSERT_EQ(mails.size(), 1u);
-    const std::string subject = configuration.AppName + " " + configuration.CompanyName + " Linux v" +
+    const std::string platform = korvet::Native::PlatformName();
+    ASSERT_NE(platform, "Android");
+    const std::string subject = configuration.AppName + " " + configuration.CompanyName + " " + platform + " v" +
                                 engine::Application::Version();
     EXPECT_EQ(mails[0], configuration.ContactUsEmail + "|" + subject + "|");
     EXPECT_TRUE(popups.dialogs.empty());

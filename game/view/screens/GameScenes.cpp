@@ -1,0 +1,166 @@
+#include "game/view/screens/GameScenes.h"
+
+#include "game/logic/GameTexts.h"
+#include "game/logic/IGameAds.h"
+#include "game/logic/IGameAnalytics.h"
+#include "game/logic/ILegacyPreferences.h"
+#include "game/logic/IThemeCatalog.h"
+#include "game/logic/LibraryGameAds.h"
+#include "game/logic/LibraryGameAnalytics.h"
+#include "game/logic/NativeLegacyPreferences.h"
+#include "game/logic/StateMachine.h"
+#include "game/logic/TimeClock.h"
+#include "game/view/screens/Main.h"
+#include "game/view/screens/ProviderThemeCatalog.h"
+#include "game/view/screens/SplashScreenView.h"
+#include "game/view/screens/UserAgreementScreenView.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "korvet/core/AppDeclinationManager.h"
+#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/UiComponents.h"
+#include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/localization/Localization.h"
+#include "korvet/native/Native.h"
+
+namespace solitaire {
+
+namespace {
+
+constexpr int BootScene = 0;
+constexpr int UserAgreementScene = 1;
+constexpr int SplashScene = 2;
+constexpr int GameScene = 3;
+
+const engine::Color background{0.05f, 0.33f, 0.20f, 1.0f};
+const engine::Color panel{0.11f, 0.16f, 0.20f, 0.96f};
+const engine::Color accent{0.24f, 0.62f, 0.36f, 1.0f};
+const engine::Color text{0.96f, 0.96f, 0.94f, 1.0f};
+
+// A screen-space canvas scaled against a portrait phone, with the view's components on it.
+engine::GameObject& ScreenCanvas(const std::string& name)
+{
+    engine::GameObject& object = engine::CreateUiObject(name);
+    object.AddComponent<engine::Canvas>();
+    engine::CanvasScaler& scaler = object.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080.0f, 1920.0f};
+    return object;
+}
+
+// A child rectangle spanning (anchorMin..anchorMax) of its parent, inset by `inset` canvas units.
+engine::GameObject& Area(const std::string& name, engine::GameObject& parent, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, float inset = 0.0f)
+{
+    engine::GameObject& object = engine::CreateUiObject(name, &parent.GetTransform());
+    engine::RectTransform& rect = engine::EnsureRectTransform(object);
+    rect.SetAnchorMin(anchorMin);
+    rect.SetAnchorMax(anchorMax);
+    rect.SetOffsetMin({inset, inset});
+    rect.SetOffsetMax({-inset, -inset});
+    return object;
+}
+
+engine::Text& Label(engine::GameObject& object, const std::string& value, float size, engine::TextAnchor alignment)
+{
+    engine::Text& label = object.AddComponent<engine::Text>();
+    label.text = value;
+    label.fontSize = size;
+    label.color = text;
+    label.alignment = alignment;
+    return label;
+}
+
+void InstallServices()
+{
+    if (!korvet::ServiceLocator<IGameAds>::Instance()) {
+        korvet::ServiceLocator<IGameAds>::SetInstance(std::make_unique<LibraryGameAds>());
+    }
+    if (!korvet::ServiceLocator<IGameAnalytics>::Instance()) {
+        korvet::ServiceLocator<IGameAnalytics>::SetInstance(std::make_unique<LibraryGameAnalytics>());
+    }
+    if (!korvet::ServiceLocator<IThemeCatalog>::Instance()) {
+        korvet::ServiceLocator<IThemeCatalog>::SetInstance(std::make_unique<ProviderThemeCatalog>());
+    }
+    // Only the iOS app replaced an older native app whose preferences are worth reading.
+    if (korvet::Native::IsRunOnIos() && !korvet::ServiceLocator<ILegacyPreferences>::Instance()) {
+        korvet::ServiceLocator<ILegacyPreferences>::SetInstance(std::make_unique<NativeLegacyPreferences>());
+    }
+}
+
+} // namespace
+
+void BuildBootScene(engine::Scene&)
+{
+    // The library's scene singletons first, so the state machine finds them when it starts.
+    engine::GameObject& korvetObject = engine::GameObject::Create("Korvet");
+    korvetObject.AddComponent<korvet::AppDeclinationManager>();
+    korvetObject.AddComponent<korvet::ApplicationCallbackProvider>();
+    korvetObject.AddComponent<korvet::KorvetInitializer>(false);
+    engine::DontDestroyOnLoad(&korvetObject);
+
+    engine::GameObject& flow = engine::GameObject::Create("StateMachine");
+    flow.AddComponent<TimeClock>();
+    flow.AddComponent<Main>();
+    flow.AddComponent<StateMachine>();
+    engine::DontDestroyOnLoad(&flow);
+}
+
+void BuildUserAgreementScene(engine::Scene&)
+{
+    engine::GameObject& canvas = ScreenCanvas("UserAgreementCanvas");
+    UserAgreementScreenView& view = canvas.AddComponent<UserAgreementScreenView>();
+    Area("Background", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<engine::Image>().color = background;
+
+    engine::GameObject& card = Area("Panel", canvas, {0.08f, 0.22f}, {0.92f, 0.78f});
+    card.AddComponent<engine::Image>().color = panel;
+    Label(Area("Title", card, {0.0f, 0.80f}, {1.0f, 1.0f}, 40.0f),
+          GameTexts::Get(korvet::StringIds::GdprFirstThingsFirst), 64.0f, engine::TextAnchor::MiddleCenter);
+    engine::GameObject& content = Area("Content", card, {0.0f, 0.28f}, {1.0f, 0.80f}, 56.0f);
+    view.Content = &Label(content, "", 40.0f, engine::TextAnchor::UpperLeft);
+    content.AddComponent<korvet::SimpleOpenHyperlinks>();
+
+    engine::GameObject& accept = Area("AcceptButton", card, {0.15f, 0.06f}, {0.85f, 0.22f});
+    engine::Image& face = accept.AddComponent<engine::Image>();
+    face.color = accent;
+    engine::Button& button = accept.AddComponent<engine::Button>();
+    button.targetGraphic = &face;
+    Label(Area("Label", accept, {0.0f, 0.0f}, {1.0f, 1.0f}), GameTexts::Get(korvet::StringIds::GdprAccept), 52.0f,
+          engine::TextAnchor::MiddleCenter)
+        .raycastTarget = false;
+    view.m_ButtonAccept = &button;
+}
+
+void BuildSplashScene(engine::Scene&)
+{
+    engine::GameObject& canvas = ScreenCanvas("SplashCanvas");
+    engine::GameObject& picture = Area("Splash", canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::Image& image = picture.AddComponent<engine::Image>();
+    image.preserveAspect = false;
+    SplashScreenView& view = canvas.AddComponent<SplashScreenView>();
+    view.splashScreenImage = &image;
+    view.portraitSplashScreen = engine::TextureCache::Instance().GetSprite("Splash/splash_portrait");
+    view.landscapeSplashScreen = engine::TextureCache::Instance().GetSprite("Splash/splash_landscape");
+}
+
+bool RegisterGameScenes(std::function<void(engine::Scene&)> gameSceneContent)
+{
+    InstallServices();
+    engine::SceneManager::Register(BootScene, "Boot", BuildBootScene);
+    engine::SceneManager::Register(UserAgreementScene, "UserAgreement", BuildUserAgreementScene);
+    engine::SceneManager::Register(SplashScene, "Splash", BuildSplashScene);
+    engine::SceneManager::Register(GameScene, "Game", [content = std::move(gameSceneContent)](engine::Scene& scene) {
+        if (content) content(scene);
+    });
+    return true;
+}
+
+} // namespace solitaire
