@@ -1,0 +1,316 @@
+#include "game/view/GameScene.h"
+
+#include "game/logic/GameController.h"
+#include "game/logic/GameTexts.h"
+#include "game/logic/StackUtility.h"
+#include "game/view/board/BoardLayout.h"
+#include "game/view/board/CardManager.h"
+#include "game/view/board/CardView3D.h"
+#include "game/view/board/GameView.h"
+#include "game/view/board/InputProvider3D.h"
+#include "game/view/board/ScreenDarker.h"
+#include "game/view/board/StackView.h"
+#include "game/view/orientation/OrientationManager.h"
+#include "game/view/popups/EndGamePopup.h"
+#include "game/view/popups/PopupTemplateProvider.h"
+#include "game/view/popups/SettingsPopup.h"
+#include "game/view/popups/SmallPopups.h"
+#include "game/view/popups/StatisticsPopup.h"
+#include "game/view/ui/HUDManager.h"
+#include "game/view/ui/UIManager.h"
+#include "game/view/ui/UiKit.h"
+#include "korvet/core/ApplicationCallbackProvider.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Collider2D.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace solitaire {
+
+namespace {
+
+using korvet::StringIds;
+using engine::Vector2;
+
+std::string T(StringIds id) { return GameTexts::Get(id); }
+
+bool Portrait() { return OrientationManager::CurrentOrientation() == engine::ScreenOrientation::Portrait; }
+
+// A centred dialog panel with a title; the popup component goes on the root.
+engine::GameObject& Dialog(engine::GameObject& root, Vector2 size, const std::string& title)
+{
+    engine::RectTransform& rect = engine::EnsureRectTransform(root);
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    ui::Panel(root, ui::Look::Panel());
+    engine::GameObject& titleObject = ui::Rect("Title", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {size.x - 40.0f, 60.0f});
+    ui::Label(titleObject, "<b>" + title + "</b>", 34.0f);
+    return root;
+}
+
+engine::Text& Body(engine::GameObject& root, Vector2 position, Vector2 size, const std::string& text, float fontSize)
+{
+    engine::GameObject& body = ui::Rect("Body", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return ui::Label(body, text, fontSize);
+}
+
+void RegisterPopup(const std::string& orientation, PopupType type, const char* name, engine::PrefabBuilder builder,
+                   std::vector<std::string>& list)
+{
+    const std::string resource = "Popups/" + orientation + "/" + name;
+    engine::Prefabs::Register(resource, std::move(builder));
+    list[static_cast<std::size_t>(type)] = resource;
+}
+
+std::vector<std::string> RegisterOrientation(const std::string& o)
+{
+    std::vector<std::string> list(static_cast<std::size_t>(PopupType::COUNT));
+    RegisterPopup(o, PopupType::NEW_GAME_ANDROID, "NewGamePopup", [](engine::GameObject& root) {
+        Dialog(root, {520.0f, 360.0f}, T(StringIds::NewGameTitle));
+        auto& popup = root.AddComponent<NewGamePopup>();
+        popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {380.0f, 70.0f}, T(StringIds::StartNewGame));
+        popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -55.0f}, {380.0f, 70.0f}, T(StringIds::ReplayGame), ui::Look::Neutral());
+        popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -140.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
+    }, list);
+    RegisterPopup(o, PopupType::QUIT_GAME_ANDROID, "QuitGamePopup", [](engine::GameObject& root) {
+        Dialog(root, {520.0f, 380.0f}, T(StringIds::QuitGame));
+        auto& popup = root.AddComponent<QuitGamePopup>();
+        popup.infoPanel = &Body(root, {0.0f, 30.0f}, {460.0f, 140.0f}, "", 28.0f);
+        popup.quitGameButton = &ui::TextButton("Quit", &root.GetTransform(), {0.5f, 0.5f}, {-110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::QuitGame));
+        popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::Close), ui::Look::Neutral());
+    }, list);
+    RegisterPopup(o, PopupType::NOTIFICATION, "NotificationPopup", [](engine::GameObject& root) {
+        Dialog(root, {520.0f, 160.0f}, "");
+        auto& popup = root.AddComponent<NotificationPopup>();
+        popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::FADE;
+        popup.notificationLocalisedContent = &Body(root, {0.0f, -10.0f}, {480.0f, 100.0f}, "", 30.0f);
+    }, list);
+    RegisterPopup(o, PopupType::RULES, "RulesPopup", [](engine::GameObject& root) {
+        Dialog(root, {600.0f, 640.0f}, T(StringIds::Rules));
+        auto& popup = root.AddComponent<RulesPopup>();
+        popup.loadFromFile = true;
+        popup.textSize = 20;
+        popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
+        popup.textDisplayer = &Body(root, {0.0f, -10.0f}, {560.0f, 480.0f}, "", 20.0f);
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 50.0f}, {240.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral());
+    }, list);
+    RegisterPopup(o, PopupType::GAME_BLOCKED, "GameBlockedPopup", [](engine::GameObject& root) {
+        Dialog(root, {520.0f, 460.0f}, T(StringIds::NoMoreMoves));
+        auto& popup = root.AddComponent<GameBlockedPopup>();
+        popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {380.0f, 66.0f}, T(StringIds::StartNewGame));
+        popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 66.0f}, T(StringIds::ReplayGame), ui::Look::Neutral());
+        popup.wizardButton = &ui::TextButton("Magic", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -80.0f}, {380.0f, 66.0f}, T(StringIds::UseMagic), ui::Look::Neutral());
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
+    }, list);
+    RegisterPopup(o, PopupType::END_GAME, "EndGamePopup", [](engine::GameObject& root) {
+        Dialog(root, {560.0f, 520.0f}, T(StringIds::YouWin));
+        auto& popup = root.AddComponent<EndGamePopup>();
+        popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_BOTTOM;
+        popup.results = &Body(root, {0.0f, 40.0f}, {500.0f, 260.0f}, "", 26.0f);
+        popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
+        popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
+    }, list);
+    RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [](engine::GameObject& root) {
+        Dialog(root, {620.0f, 740.0f}, T(StringIds::Settings));
+        auto& popup = root.AddComponent<SettingsPopup>();
+        popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
+        engine::GameObject& content = ui::Rect("Content", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 620.0f});
+        popup.scrollViewContent = &content.GetTransform();
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 40.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
+        using S = SettingsItem;
+        using F = SettingFieldType;
+        popup.fields = {
+            {true, StringIds::Settings, F::HEADER, S::CONTACT},       {true, StringIds::Sound, F::TOOGLE, S::SOUND},
+            {true, StringIds::Draw3Cards, F::TOOGLE, S::CARD_DRAWED}, {true, StringIds::LeftHanded, F::TOOGLE, S::LEFT_HAND},
+            {true, StringIds::HintMagic, F::TOOGLE, S::HINTS_JOKER},  {true, StringIds::TimeMoves, F::TOOGLE, S::TIME_MOVES},
+            {true, StringIds::VegasScore, F::TOOGLE, S::VEGAS_SCORE}, {true, StringIds::Settings, F::SWITCH, S::BOARD_THEME},
+            {true, StringIds::CardBack, F::SWITCH, S::CARD_BACK_THEME}, {true, StringIds::CardFront, F::SWITCH, S::CARD_FRONT_THEME},
+            {true, StringIds::Statistics, F::CLICK, S::STATISTICS},   {true, StringIds::Rules, F::CLICK, S::RULES},
+        };
+    }, list);
+    RegisterPopup(o, PopupType::STATISTICS, "StatisticsPopup", [](engine::GameObject& root) {
+        Dialog(root, {620.0f, 760.0f}, T(StringIds::Statistics));
+        auto& popup = root.AddComponent<StatisticsPopup>();
+        popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
+        engine::GameObject& content = ui::Rect("Content", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 620.0f});
+        popup.scrollViewContent = &content.GetTransform();
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {-130.0f, 40.0f}, {230.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
+        popup.clearButton = &ui::TextButton("Clear", &root.GetTransform(), {0.5f, 0.0f}, {130.0f, 40.0f}, {230.0f, 56.0f}, T(StringIds::ResetStatistics));
+        using F = StatisticsPopup::StatisticFieldType;
+        using C = StatisticsPopup::StatisticCategoryType;
+        for (C c : {C::DRAW_1, C::DRAW_3}) {
+            for (F f : {F::CATEGORY, F::GAME_COUNT, F::GAME_WON_COUNT, F::BEST_TIME, F::AVERAGE_TIME, F::BEST_MOVES,
+                        F::WIN_NO_UNDO, F::BEST_STANDARD_SCORE, F::BEST_WINNING_STREAK}) {
+                popup.Items.push_back({true, f, c});
+            }
+        }
+    }, list);
+    return list;
+}
+
+void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
+{
+    engine::GameObject& top = ui::Rect("TopHUD", &canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -40.0f}, {0.0f, 80.0f});
+    ui::Panel(top, {0.0f, 0.0f, 0.0f, 0.35f});
+    hud.topHUDHeaderSize = portrait ? 20 : 22;
+    hud.topHUDValueSize = portrait ? 28 : 30;
+    hud.valueInline = !portrait;
+    const char* names[3] = {"Score", "Time", "Moves"};
+    engine::Handle<engine::Text>* labels[3] = {&hud.scoreUI, &hud.timeUI, &hud.movesUI};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& line = ui::Rect(names[i], &top.GetTransform(), {(i + 0.0f) / 3.0f, 0.0f}, {(i + 1.0f) / 3.0f, 1.0f}, {}, {});
+        *labels[i] = &ui::Label(line, "", 26.0f);
+    }
+    engine::GameObject& ribbonObject = ui::Rect("Ribbon", &canvas, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 110.0f});
+    engine::EnsureRectTransform(ribbonObject).SetPivot({0.5f, 0.0f});
+    engine::Image& background = ui::Panel(ribbonObject, {1.0f, 1.0f, 1.0f, 1.0f});
+    auto& ribbon = ribbonObject.AddComponent<HUDButtonsNormal>();
+    ribbon.Background = &background;
+    struct Entry { const char* name; const char* icon; StringIds label; engine::Handle<engine::Button>* slot; };
+    const Entry entries[5] = {
+        {"Settings", "HUD/settings", StringIds::Settings, &ribbon.settingsButton},
+        {"NewGame", "HUD/new_game", StringIds::NewGame, &ribbon.newGameButton},
+        {"Magic", "HUD/magic", StringIds::Magic, &ribbon.jokerButton},
+        {"Hint", "HUD/hint", StringIds::Hint, &ribbon.hintButton},
+        {"Undo", "HUD/undo", StringIds::Undo, &ribbon.undoButton},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) / 5.0f;
+        engine::GameObject& button = ui::Rect(entries[i].name, &ribbonObject.GetTransform(), {x, 0.5f}, {x, 0.5f}, {0.0f, 6.0f}, {84.0f, 96.0f});
+        engine::Image& hit = ui::Panel(button, engine::Color::Clear());
+        auto& b = button.AddComponent<engine::Button>();
+        engine::GameObject& icon = ui::Rect("Icon", &button.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -32.0f}, {60.0f, 60.0f});
+        engine::Image& iconImage = ui::Panel(icon, engine::Color::White(), entries[i].icon);
+        iconImage.raycastTarget = false;
+        b.targetGraphic = &iconImage;
+        (void)hit;
+        engine::GameObject& label = ui::Rect("Label", &button.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {110.0f, 28.0f});
+        ui::Label(label, entries[i].label == StringIds::Settings ? T(entries[i].label) : T(entries[i].label), 18.0f);
+        *entries[i].slot = &b;
+    }
+    hud.HUDNormal = &ribbon;
+}
+
+HUDManager& BuildHudCanvas(engine::Transform& parent, bool portrait, engine::Handle<engine::Image>& background)
+{
+    engine::GameObject& canvasObject = engine::CreateUiObject(portrait ? "PortraitHUD" : "LandscapeHUD", &parent);
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 0;
+    auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = portrait ? Vector2{540.0f, 960.0f} : Vector2{1280.0f, 800.0f};
+    // The table background is a canvas of its own, drawn before the world.
+    auto& hud = canvasObject.AddComponent<HUDManager>();
+    BuildHud(hud, canvasObject.GetTransform(), portrait);
+    (void)background;
+    return hud;
+}
+
+} // namespace
+
+void GameScene::RegisterTemplates()
+{
+    PopupTemplateProvider::SetProviders(PopupTemplateProvider(RegisterOrientation("Portrait")),
+                                        PopupTemplateProvider(RegisterOrientation("Landscape")));
+}
+
+void GameScene::Build(engine::Scene& /*scene*/)
+{
+    const bool portrait = Portrait();
+    if (!korvet::ApplicationCallbackProvider::Instance()) {
+        engine::GameObject::Create("ApplicationCallbacks").AddComponent<korvet::ApplicationCallbackProvider>();
+    }
+    engine::PointerInput::Instance().worldLayerMask = (1 << CardView3D::CardLayer) | (1 << GameView::StackLayer);
+
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor = {0.05f, 0.30f, 0.15f, 1.0f};
+    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -1000.0f});
+
+    // The table background: a large world quad behind every card.
+    engine::GameObject& table = engine::GameObject::Create("Table");
+    auto& tableRenderer = table.AddComponent<engine::SpriteRenderer>();
+    tableRenderer.sprite = ScreenDarker::WhiteSprite();
+    tableRenderer.color = {0.09f, 0.42f, 0.22f, 1.0f};
+    tableRenderer.size = {60.0f, 60.0f};
+    table.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+
+    engine::GameObject& boardObject = engine::GameObject::Create("GameView");
+    auto& board = boardObject.AddComponent<GameView>();
+    const float topY = portrait ? 3.55f : 1.85f;
+    const float tableauY = portrait ? 2.5f : 0.85f;
+    for (StackType type : StackUtility::StackTypes) {
+        engine::GameObject& area = engine::GameObject::Create(std::string(StackTypeName(type)), &boardObject.GetTransform());
+        area.SetLayer(GameView::StackLayer);
+        const bool pile = StackUtility::IsPile(type);
+        area.GetTransform().SetPosition({0.0f, pile ? tableauY : topY, 0.0f});
+        auto& marker = area.AddComponent<engine::SpriteRenderer>();
+        marker.sprite = ScreenDarker::WhiteSprite();
+        marker.color = {1.0f, 1.0f, 1.0f, 0.12f};
+        marker.size = {CardView3D::Width, CardView3D::Height};
+        auto& collider = area.AddComponent<engine::BoxCollider2D>();
+        if (pile) {
+            collider.size = {BoardLayout::stackWidth, 8.0f};
+            collider.offset = {0.0f, -3.6f};
+        } else if (type == StackType::Discard) {
+            collider.size = {CardView3D::Width + 0.4f, CardView3D::Height};
+            collider.offset = {0.2f, 0.0f};
+        } else {
+            collider.size = {CardView3D::Width, CardView3D::Height};
+        }
+        area.AddComponent<InputProvider3D>();
+        auto& view = area.AddComponent<StackView>();
+        board.AddStackView(type, view);
+        if (type == StackType::Buy) {
+            engine::GameObject& flag = engine::GameObject::Create("BuyStackFlag", &area.GetTransform());
+            flag.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            auto& flagRenderer = flag.AddComponent<engine::SpriteRenderer>();
+            flagRenderer.sprite = ScreenDarker::WhiteSprite();
+            flagRenderer.color = {0.8f, 0.2f, 0.2f, 0.5f};
+            flagRenderer.size = {0.3f, 0.3f};
+            flag.SetActive(false);
+            board.buyStackAvailableFlag = &flag;
+        }
+    }
+    engine::GameObject& darker = engine::GameObject::Create("ScreenDarker");
+    darker.AddComponent<engine::SpriteRenderer>().size = {60.0f, 60.0f};
+    darker.AddComponent<ScreenDarker>();
+    engine::GameObject::Create("CardManager").AddComponent<CardManager>();
+
+    engine::GameObject& uiObject = engine::GameObject::Create("UIManager");
+    auto& manager = uiObject.AddComponent<UIManager>();
+    engine::Handle<engine::Image> unused;
+    manager.portraitHUD = &BuildHudCanvas(uiObject.GetTransform(), true, unused);
+    manager.landscapeHUD = &BuildHudCanvas(uiObject.GetTransform(), false, unused);
+
+    engine::GameObject& popupCanvasObject = engine::CreateUiObject("PopupCanvas", &uiObject.GetTransform());
+    auto& popupCanvas = popupCanvasObject.AddComponent<engine::Canvas>();
+    popupCanvas.sortingOrder = 10;
+    auto& scaler = popupCanvasObject.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = portrait ? Vector2{620.0f, 1100.0f} : Vector2{1280.0f, 800.0f};
+    manager.PopupCanvas = &popupCanvas;
+    engine::GameObject& dimmer = ui::Rect("PopupBackground", &popupCanvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    ui::Panel(dimmer, {0.0f, 0.0f, 0.0f, 0.55f});
+    dimmer.AddComponent<engine::Button>().transition = engine::Selectable::Transition::None;
+    dimmer.AddComponent<PopupBackground>();
+}
+
+void GameScene::Register()
+{
+    RegisterTemplates();
+    engine::SceneManager::Register(BuildIndex, "Game", [](engine::Scene& scene) { Build(scene); });
+}
+
+} // namespace solitaire

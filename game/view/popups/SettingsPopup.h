@@ -1,0 +1,63 @@
+#pragma once
+
+// The settings screen: a list of rows (headers, clickable rows, on/off toggles, theme switches)
+// built from descriptors; a click runs the controller's action and the model's change event
+// redraws the row.
+
+#include "game/logic/IScreenManager.h"
+#include "game/logic/SettingsItem.h"
+#include "game/view/popups/BasePopup.h"
+#include "korvet/localization/StringIds.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace engine {
+class Button;
+class Text;
+class Transform;
+}
+
+namespace solitaire {
+
+enum class SettingFieldType : std::int32_t { CLICK = 0, TOOGLE = 1, SWITCH = 2, HEADER = 3 };
+
+struct SettingFieldUI {
+    bool active = true;
+    korvet::StringIds LocalizedString = korvet::StringIds::Settings;
+    SettingFieldType fieldType = SettingFieldType::CLICK;
+    SettingsItem itemType = SettingsItem::CONTACT;
+};
+
+class SettingsPopup : public BasePopup {
+public:
+    std::vector<SettingFieldUI> fields;
+    engine::Handle<engine::Button> closeButton;
+    engine::Handle<engine::Transform> scrollViewContent;
+
+    std::function<void()> Initialize(const SettingsPopupSetup& setup);
+    void UpdateToogle(SettingsItem item, bool value);
+    void UpdateSwitch(SettingsItem item, int themeId);
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Close(); }
+    void Close();
+    // The text a toggle row shows.
+    static std::string ToggleText(const std::string& label, bool on);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct Row {
+        engine::Handle<engine::Text> label;
+        std::string text;
+    };
+    std::map<SettingsItem, Row> fieldDictionary;
+    std::vector<std::pair<ToggleFieldChangeEvent*, engine::EventToken>> toggleTokens;
+    std::vector<std::pair<SwitchFieldChangeEvent*, engine::EventToken>> switchTokens;
+    engine::Event<>* closeSettingsEvent = nullptr;
+};
+
+} // namespace solitaire

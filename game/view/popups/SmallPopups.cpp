@@ -1,0 +1,181 @@
+#include "game/view/popups/SmallPopups.h"
+
+#include "game/logic/GameController.h"
+#include "game/logic/GameTexts.h"
+#include "game/logic/SettingsController.h"
+#include "game/view/board/GameView.h"
+#include "game/view/ui/TextFormat.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace solitaire {
+
+// ---- NewGamePopup -------------------------------------------------------------------------------------
+
+void NewGamePopup::Start()
+{
+    Prepare();
+    if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
+        GameController::Instance().StartDefaultGame(std::nullopt);
+        Disappear();
+    });
+    if (auto* b = restartButton.Get()) b->onClick.Add([this] {
+        GameController::Instance().RestartGame(0.0f);
+        Disappear();
+    });
+    if (auto* b = cancelButton.Get()) b->onClick.Add([this] { Disappear(); });
+    Appear();
+}
+
+void NewGamePopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void NewGamePopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+// ---- QuitGamePopup ------------------------------------------------------------------------------------
+
+void QuitGamePopup::Start()
+{
+    Prepare();
+    if (auto* b = quitGameButton.Get()) b->onClick.Add([] { engine::Application::Quit(); });
+    if (auto* b = cancelButton.Get()) b->onClick.Add([this] { Disappear(); });
+    if (auto* label = infoPanel.Get()) {
+        label->text = FormatText("<b>{0} ?</b>\n\n{1}", {GameTexts::Get(korvet::StringIds::QuitGame),
+                                                         GameTexts::Get(korvet::StringIds::QuitGameQuestion)});
+    }
+    Appear();
+}
+
+void QuitGamePopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void QuitGamePopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+// ---- NotificationPopup --------------------------------------------------------------------------------
+
+void NotificationPopup::Initialize(korvet::StringIds notificationContent)
+{
+    if (auto* label = notificationLocalisedContent.Get()) label->text = GameTexts::Get(notificationContent);
+}
+
+void NotificationPopup::Start()
+{
+    Prepare();
+    Appear();
+    StartRoutine(CloseLater());
+}
+
+engine::Routine NotificationPopup::CloseLater()
+{
+    co_await engine::WaitForSeconds{displayDuration};
+    Disappear();
+}
+
+void NotificationPopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void NotificationPopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+// ---- RichTextDisplayerPopup ---------------------------------------------------------------------------
+
+void RichTextDisplayerPopup::Initialize()
+{
+    if (loadFromFile) LoadContent();
+    std::vector<std::string> sizes;
+    for (int size : headerSizes) sizes.push_back(std::to_string(size));
+    if (auto* label = textDisplayer.Get()) {
+        label->text = FormatText(customText, sizes);
+        label->fontSize = static_cast<float>(textSize);
+    }
+}
+
+void RichTextDisplayerPopup::Start()
+{
+    Prepare();
+    Initialize();
+    if (auto* b = closeButton.Get()) b->onClick.Add([this] { Disappear(); });
+    Appear();
+}
+
+void RichTextDisplayerPopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void RichTextDisplayerPopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+void RulesPopup::LoadContent()
+{
+    customText = GameTexts::Get(korvet::StringIds::RulesDescription);
+}
+
+// ---- GameBlockedPopup ---------------------------------------------------------------------------------
+
+void GameBlockedPopup::Initialise()
+{
+    if (initialised) return;
+    initialised = true;
+    if (auto* b = closeButton.Get()) b->onClick.Add([this] { Disappear(); });
+    if (auto* b = restartButton.Get()) b->onClick.Add([this] {
+        GameController::Instance().RestartGame(0.0f);
+        Disappear();
+    });
+    if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
+        GameController::Instance().StartDefaultGame(std::nullopt);
+        Disappear();
+    });
+    if (auto* b = wizardButton.Get()) {
+        b->GetGameObject().SetActive(SettingsController::Instance().SettingsData().HintsOrJoker());
+        b->onClick.Add([this] {
+            Disappear();
+            if (GameView* view = GameView::Instance()) view->DelayedWizardMove(0.25f);
+        });
+    }
+}
+
+void GameBlockedPopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void GameBlockedPopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+} // namespace solitaire

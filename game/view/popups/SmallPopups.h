@@ -1,0 +1,95 @@
+#pragma once
+
+// The short dialogs: the new-game and quit confirmations, the two-second notification, the
+// rich-text popups (the rules) and the blocked-game popup.
+
+#include "game/view/popups/BasePopup.h"
+#include "korvet/localization/StringIds.h"
+#include "engine/core/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Text;
+}
+
+namespace solitaire {
+
+class NewGamePopup : public BasePopup {
+public:
+    engine::Handle<engine::Button> newGameButton, restartButton, cancelButton;
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Disappear(); }
+
+protected:
+    void Start() override;
+};
+
+class QuitGamePopup : public BasePopup {
+public:
+    engine::Handle<engine::Text> infoPanel;
+    engine::Handle<engine::Button> quitGameButton, cancelButton;
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Disappear(); }
+
+protected:
+    void Start() override;
+};
+
+class NotificationPopup : public BasePopup {
+public:
+    static constexpr float displayDuration = 2.0f;
+    engine::Handle<engine::Text> notificationLocalisedContent;
+    void Initialize(korvet::StringIds notificationContent);
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override {} // swallowed while the notice is on top
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine CloseLater();
+};
+
+class RichTextDisplayerPopup : public BasePopup {
+public:
+    bool loadFromFile = false;
+    std::string customText;
+    std::vector<int> headerSizes;
+    int textSize = 35;
+    engine::Handle<engine::Button> closeButton;
+    engine::Handle<engine::Text> textDisplayer;
+    // The text formatted with the header sizes ({0}, {1}, ...; anything else stays as written).
+    void Initialize();
+    virtual void LoadContent() = 0;
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Disappear(); }
+
+protected:
+    void Start() override;
+};
+
+class RulesPopup : public RichTextDisplayerPopup {
+public:
+    void LoadContent() override;
+};
+
+class GameBlockedPopup : public BasePopup {
+public:
+    engine::Handle<engine::Button> newGameButton, restartButton, wizardButton, closeButton;
+    void Initialise();
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Disappear(); }
+
+private:
+    bool initialised = false;
+};
+
+} // namespace solitaire

@@ -1,0 +1,224 @@
+#include "game/view/ui/HUDManager.h"
+
+#include "game/logic/GameController.h"
+#include "game/logic/GameTexts.h"
+#include "game/logic/MoveModel.h"
+#include "game/logic/ScoreModel.h"
+#include "game/logic/SettingsController.h"
+#include "game/logic/TimeModel.h"
+#include "game/view/orientation/OrientationManager.h"
+#include "game/view/popups/SmallPopups.h"
+#include "game/view/themes/ThemeProvider.h"
+#include "game/view/ui/TextFormat.h"
+#include "game/view/ui/UIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace solitaire {
+
+namespace {
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+} // namespace
+
+// ---- HUDButtonsNormal ---------------------------------------------------------------------------------
+
+void HUDButtonsNormal::Awake()
+{
+    RegisterUIEvents();
+    moveToken = MoveModel::MoveCountChangeEventHandler().Add([this](int count, bool undo) { OnMoveCountChanged(count, undo); });
+}
+
+void HUDButtonsNormal::Start()
+{
+    OnMoveCountChanged(0, GameController::Instance().Commands().CanUndoCommand());
+}
+
+void HUDButtonsNormal::OnDestroy()
+{
+    MoveModel::MoveCountChangeEventHandler().Remove(moveToken);
+}
+
+void HUDButtonsNormal::RegisterUIEvents()
+{
+    if (auto* b = settingsButton.Get()) b->onClick.Add([] { GameController::Instance().OpenSettings(); });
+    if (auto* b = newGameButton.Get()) b->onClick.Add([] {
+        if (UIManager* ui = UIManager::Instance()) ui->DisplayPopup(PopupType::NEW_GAME_ANDROID, false);
+    });
+    if (auto* b = jokerButton.Get()) b->onClick.Add([] {
+        if (SettingsController::Instance().SettingsData().HintsOrJoker()) {
+            GameController::Instance().RequestWizardMove();
+        } else if (UIManager* ui = UIManager::Instance()) {
+            ui->DisplayHintMagicInformationDialog(false);
+        }
+    });
+    if (auto* b = hintButton.Get()) b->onClick.Add([] {
+        if (!SettingsController::Instance().SettingsData().HintsOrJoker()) {
+            if (UIManager* ui = UIManager::Instance()) ui->DisplayHintMagicInformationDialog(true);
+            return;
+        }
+        GameController& controller = GameController::Instance();
+        if (!controller.TryShowHintMove() && !controller.IsCurrentGameDailyChallenge()) {
+            if (UIManager* ui = UIManager::Instance()) ui->DisplayPopup(PopupType::GAME_BLOCKED, false);
+        }
+    });
+    if (auto* b = undoButton.Get()) b->onClick.Add([] { GameController::Instance().UndoLastMove(); });
+}
+
+void HUDButtonsNormal::Initialize(bool portrait)
+{
+    isPortrait = portrait;
+    ResizeHUD();
+}
+
+float HUDButtonsNormal::PortraitRibbonHeight(float hudSize, float footerPixels, float notchPixels, float pixelsToCanvas)
+{
+    const float f = footerPixels * bannerOffsetRatio * pixelsToCanvas;
+    return (f + hudSize + notchPixels * pixelsToCanvas) * 1.1f;
+}
+
+void HUDButtonsNormal::ResizeHUD()
+{
+    auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());
+    if (!rect) return;
+    // No footer banner and no screen cut-out on this program's screens.
+    const float pixelsToCanvas = UIManager::ScreenToCanvasHeightRatio();
+    if (isPortrait) {
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+        rect->SetSizeDelta({0.0f, PortraitRibbonHeight(HUDSize, 0.0f, 0.0f, pixelsToCanvas)});
+    } else {
+        rect->SetSizeDelta({rect->SizeDelta().x, HUDSize});
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});
+    }
+}
+
+void HUDButtonsNormal::UpdateButtonInteractableStatus(engine::Button& button, bool interactable)
+{
+    for (engine::Text* label : button.GetGameObject().GetComponentsInChildren<engine::Text>(true)) {
+        label->SetAlpha(interactable ? 1.0f : 0.5f);
+    }
+    if (engine::Graphic* graphic = button.TargetGraphic()) {
+        graphic->SetAlpha(interactable && button.Interactable() ? 1.0f : 0.5f);
+    }
+}
+
+void HUDButtonsNormal::SetInteractable(bool interactable)
+{
+    for (auto* b : {settingsButton.Get(), newGameButton.Get(), jokerButton.Get(), hintButton.Get(), undoButton.Get()}) {
+        if (b) UpdateButtonInteractableStatus(*b, interactable);
+    }
+}
+
+void HUDButtonsNormal::UpdateTheme(int themeID)
+{
+    const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(OrientationManager::CurrentOrientation());
+    engine::Image* image = Background.Get();
+    if (!provider || !image || themeID < 0 || themeID >= provider->ThemeCount()) return;
+    image->sprite = engine::TextureCache::Instance().GetSprite(provider->Themes[static_cast<std::size_t>(themeID)].ribbonBackground);
+}
+
+void HUDButtonsNormal::OnMoveCountChanged(int /*moveCount*/, bool undoAvailable)
+{
+    engine::Button* undo = undoButton.Get();
+    if (!undo) return;
+    undo->SetInteractable(undoAvailable);
+    if (engine::Graphic* graphic = undo->TargetGraphic()) graphic->SetAlpha(undoAvailable ? 1.0f : 0.5f);
+}
+
+// ---- HUDManager ---------------------------------------------------------------------------------------
+
+std::string HUDManager::FormatLine(const engine::Color& headerColor, int headerSize, const engine::Color& valueColor,
+                                   int valueSize, const std::string& value, const std::string& label, bool valueInline)
+{
+    return FormatText(LINE_FORMAT, {headerColor.ToHex(), std::to_string(headerSize), valueColor.ToHex(),
+                                    std::to_string(valueSize), value, Upper(label), valueInline ? " " : "\n"});
+}
+
+void HUDManager::Awake()
+{
+    scoreToken = ScoreModel::ScoreChangeEventHandler().Add([this](int s) { RefreshScore(s); });
+    timeToken = TimeModel::GameTimeChangeEventHandler().Add([this](float t) { RefreshTime(t); });
+    moveToken = MoveModel::MoveCountChangeEventHandler().Add([this](int m, bool) { RefreshMoves(m); });
+    GameController& controller = GameController::Instance();
+    RefreshScore(controller.Score().ScoreData().Value());
+    RefreshTime(controller.Time().TimeData().GameTime());
+    RefreshMoves(controller.Commands().MoveData().MoveCount());
+}
+
+void HUDManager::OnDestroy()
+{
+    ScoreModel::ScoreChangeEventHandler().Remove(scoreToken);
+    TimeModel::GameTimeChangeEventHandler().Remove(timeToken);
+    MoveModel::MoveCountChangeEventHandler().Remove(moveToken);
+}
+
+void HUDManager::RefreshScore(int score)
+{
+    if (auto* label = scoreUI.Get()) {
+        label->text = FormatLine(topHUDHeaderColor, topHUDHeaderSize, topHUDValueColor, topHUDValueSize, std::to_string(score),
+                                 GameTexts::Get(korvet::StringIds::Score), valueInline);
+    }
+}
+
+void HUDManager::RefreshTime(float seconds)
+{
+    if (auto* label = timeUI.Get()) {
+        label->text = FormatLine(topHUDHeaderColor, topHUDHeaderSize, topHUDValueColor, topHUDValueSize,
+                                 TimeUtility::FormatTime(static_cast<float>(static_cast<int>(seconds))),
+                                 GameTexts::Get(korvet::StringIds::Time), valueInline);
+    }
+}
+
+void HUDManager::RefreshMoves(int moves)
+{
+    if (auto* label = movesUI.Get()) {
+        label->text = FormatLine(topHUDHeaderColor, topHUDHeaderSize, topHUDValueColor, topHUDValueSize, std::to_string(moves),
+                                 GameTexts::Get(korvet::StringIds::Moves), valueInline);
+    }
+}
+
+void HUDManager::Init(bool isDailyChallenge, bool isPortraitHUD)
+{
+    HUDButtonsNormal* ribbon = HUDNormal.Get();
+    if (!ribbon) return;
+    ribbon->GetGameObject().SetActive(true);
+    CurrentHUDButtonsRibbon = ribbon;
+    ribbon->Initialize(isPortraitHUD);
+    SetActiveTimeAndMoveUI(isDailyChallenge || SettingsController::Instance().SettingsData().TimeOrMoves());
+}
+
+void HUDManager::SetInteractable(bool interactable)
+{
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->interactable = interactable;
+    if (auto* ribbon = CurrentHUDButtonsRibbon.Get()) ribbon->SetInteractable(interactable);
+}
+
+void HUDManager::SetActiveTimeAndMoveUI(bool active)
+{
+    if (auto* label = movesUI.Get()) label->GetGameObject().SetActive(active);
+    if (auto* label = timeUI.Get()) label->GetGameObject().SetActive(active);
+}
+
+void HUDManager::UpdateTheme(int themeID)
+{
+    if (auto* ribbon = HUDNormal.Get()) ribbon->UpdateTheme(themeID);
+}
+
+bool HUDManager::OnBackButtonPressed()
+{
+    HUDButtonsNormal* ribbon = CurrentHUDButtonsRibbon.Get();
+    return ribbon ? ribbon->Back() : false;
+}
+
+} // namespace solitaire

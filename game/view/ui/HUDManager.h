@@ -1,0 +1,90 @@
+#pragma once
+
+// The frame around the table: a top bar with the score, time and move lines, and a ribbon of
+// buttons (settings, new game, magic move, hint, undo). One per orientation; the screen manager
+// shows the current one.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}
+
+namespace solitaire {
+
+class HUDButtonsNormal : public engine::Component {
+public:
+    float HUDSize = 110.0f; // canvas units
+    static constexpr float bannerOffsetRatio = 1.1f;
+    bool isPortrait = false;
+    engine::Handle<engine::Image> Background;
+    engine::Handle<engine::Button> settingsButton, newGameButton, jokerButton, hintButton, undoButton;
+
+    void Initialize(bool portrait);
+    // Sizes the ribbon above the footer banner and the bottom notch (pixels turned into canvas units).
+    void ResizeHUD();
+    void SetInteractable(bool interactable);
+    void UpdateTheme(int themeID);
+    void OnMoveCountChanged(int moveCount, bool undoAvailable);
+    bool Back() { return false; }
+    static void UpdateButtonInteractableStatus(engine::Button& button, bool interactable);
+    // The ribbon height in canvas units for a footer of `footerPixels` and a notch of
+    // `notchPixels`, at `pixelsToCanvas` canvas units per pixel.
+    static float PortraitRibbonHeight(float hudSize, float footerPixels, float notchPixels, float pixelsToCanvas);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RegisterUIEvents();
+    engine::EventToken moveToken = 0;
+};
+
+class HUDManager : public engine::Component {
+public:
+    bool valueInline = false;
+    engine::Color topHUDValueColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color topHUDHeaderColor{0.85f, 0.92f, 0.85f, 1.0f};
+    int topHUDValueSize = 40;
+    int topHUDHeaderSize = 50;
+    static constexpr const char* LINE_FORMAT =
+        "<color=#{0}><size={1}>{5}</size></color>{6}<color=#{2}><size={3}>{4}</size></color>";
+    engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
+    engine::Handle<HUDButtonsNormal> HUDNormal;
+    engine::Handle<HUDButtonsNormal> CurrentHUDButtonsRibbon;
+
+    void Init(bool isDailyChallenge, bool isPortraitHUD);
+    void SetInteractable(bool interactable);
+    void SetActiveTimeAndMoveUI(bool active);
+    void UpdateTheme(int themeID);
+    bool OnBackButtonPressed();
+
+    // One line of the top bar.
+    static std::string FormatLine(const engine::Color& headerColor, int headerSize, const engine::Color& valueColor,
+                                  int valueSize, const std::string& value, const std::string& label, bool valueInline);
+    void RefreshScore(int score);
+    void RefreshTime(float seconds);
+    void RefreshMoves(int moves);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::EventToken scoreToken = 0, timeToken = 0, moveToken = 0, initToken = 0;
+    bool initSubscribed = false;
+};
+
+} // namespace solitaire

@@ -1,0 +1,279 @@
+#include "game/view/ui/UIManager.h"
+
+#include "game/logic/GameController.h"
+#include "game/logic/GameTexts.h"
+#include "game/logic/SettingsController.h"
+#include "game/view/orientation/OrientationManager.h"
+#include "game/view/popups/BasePopup.h"
+#include "game/view/popups/PopupTemplateProvider.h"
+#include "game/view/popups/SmallPopups.h"
+#include "game/view/popups/SettingsPopup.h"
+#include "game/view/themes/ThemeProvider.h"
+#include "game/view/ui/HUDManager.h"
+#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/ServiceLocator.h"
+#include "korvet/native/INativePopups.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefabs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <typeinfo>
+
+namespace solitaire {
+
+void UIManager::OnSingletonReady()
+{
+    korvet::ServiceLocator<IScreenManager>::SetInstance(this);
+}
+
+void UIManager::Start()
+{
+    SelectOrientation(OrientationManager::CurrentOrientation());
+    if (PopupBackground* dimmer = PopupBackground::Instance()) {
+        dimmerToken = dimmer->BackgroundPressed.Add([this] { OnBackButtonPressedEventHandler(); });
+    }
+    if (auto* callbacks = korvet::ApplicationCallbackProvider::Instance()) {
+        backToken = callbacks->BackButtonPressedEventHandler.Add([this] { OnBackButtonPressedEventHandler(); });
+    }
+    SettingsModel& settings = SettingsController::Instance().SettingsData();
+    timeMovesToken = settings.TimeMoveActiveChanged.Add([this](SettingsItem i, bool v) { SetActiveTimeAndMoveUI(i, v); });
+    themeToken = settings.BoardThemeChanged.Add([this](SettingsItem i, int t) { UpdateTheme(i, t); });
+    SettingsController::Instance().RaiseAllEvents();
+}
+
+void UIManager::OnDestruction()
+{
+    if (korvet::ServiceLocator<IScreenManager>::Instance() == this) korvet::ServiceLocator<IScreenManager>::SetInstance(nullptr);
+    if (PopupBackground* dimmer = PopupBackground::Instance()) dimmer->BackgroundPressed.Remove(dimmerToken);
+    if (auto* callbacks = korvet::ApplicationCallbackProvider::Instance()) callbacks->BackButtonPressedEventHandler.Remove(backToken);
+    SettingsModel& settings = SettingsController::Instance().SettingsData();
+    settings.TimeMoveActiveChanged.Remove(timeMovesToken);
+    settings.BoardThemeChanged.Remove(themeToken);
+}
+
+void UIManager::SelectOrientation(engine::ScreenOrientation o)
+{
+    const bool portrait = o == engine::ScreenOrientation::Portrait;
+    if (auto* hud = portraitHUD.Get()) hud->GetGameObject().SetActive(portrait);
+    if (auto* hud = landscapeHUD.Get()) hud->GetGameObject().SetActive(!portrait);
+    if (auto* image = backgroundImagePortrait.Get()) image->GetGameObject().SetActive(portrait);
+    if (auto* image = backgroundImageLandscape.Get()) image->GetGameObject().SetActive(!portrait);
+    currentHUD = portrait ? portraitHUD : landscapeHUD;
+    for (engine::CanvasScaler* scaler : GetGameObject().GetComponentsInChildren<engine::CanvasScaler>(true)) {
+        scaler->matchWidthOrHeight = (static_cast<float>(o) - 1.0f) * 0.5f;
+        if (scaler->matchWidthOrHeight > 1.0f) scaler->matchWidthOrHeight = 1.0f;
+        scaler->Apply();
+    }
+}
+
+void UIManager::InitializeHUD(bool isDailyChallenge)
+{
+    if (auto* hud = portraitHUD.Get()) hud->Init(isDailyChallenge, true);
+    if (auto* hud = landscapeHUD.Get()) hud->Init(isDailyChallenge, false);
+    SetHUDInteractable(true);
+}
+
+void UIManager::SetHUDInteractable(bool interactable)
+{
+    if (auto* hud = portraitHUD.Get()) hud->SetInteractable(interactable);
+    if (auto* hud = landscapeHUD.Get()) hud->SetInteractable(interactable);
+}
+
+void UIManager::SetActiveTimeAndMoveUI(SettingsItem /*item*/, bool active)
+{
+    if (auto* hud = portraitHUD.Get()) hud->SetActiveTimeAndMoveUI(active);
+    if (auto* hud = landscapeHUD.Get()) hud->SetActiveTimeAndMoveUI(active);
+}
+
+void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
+{
+    const engine::ScreenOrientation o = OrientationManager::CurrentOrientation();
+    const bool portrait = o == engine::ScreenOrientation::Portrait;
+    const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(o);
+    engine::Image* image = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
+    if (provider && image && themeID >= 0 && themeID < provider->ThemeCount()) {
+        image->sprite = engine::TextureCache::Instance().GetSprite(provider->Themes[static_cast<std::size_t>(themeID)].background);
+    }
+    if (auto* hud = (portrait ? portraitHUD : landscapeHUD).Get()) hud->UpdateTheme(themeID);
+}
+
+void UIManager::Prune()
+{
+    std::erase_if(Popups, [](const engine::Handle<BasePopup>& p) { return !p.Get(); });
+}
+
+BasePopup* UIManager::TopPopup() const
+{
+    for (auto it = Popups.rbegin(); it != Popups.rend(); ++it) {
+        if (BasePopup* popup = it->Get()) return popup;
+    }
+    return nullptr;
+}
+
+int UIManager::PopupCount() const
+{
+    int count = 0;
+    for (const auto& p : Popups) count += p.Get() ? 1 : 0;
+    return count;
+}
+
+engine::Transform* UIManager::PopupCanvasTransform() const
+{
+    engine::Canvas* canvas = PopupCanvas.Get();
+    return canvas ? &canvas->GetTransform() : nullptr;
+}
+
+void UIManager::PushPopup(BasePopup& popup)
+{
+    Prune();
+    Popups.emplace_back(&popup);
+}
+
+void UIManager::RemovePopup(BasePopup& popup)
+{
+    Prune();
+    auto position = std::find(Popups.begin(), Popups.end(), engine::Handle<BasePopup>(&popup));
+    if (position == Popups.end()) return;
+    // Those opened over it go first, topmost first.
+    while (!Popups.empty() && Popups.back().Get() != &popup) {
+        BasePopup* above = Popups.back().Get();
+        Popups.pop_back();
+        if (above) above->Disappear();
+    }
+    if (!Popups.empty()) Popups.pop_back();
+}
+
+BasePopup* UIManager::OpenPopup(PopupType type, bool shouldCloseOthers)
+{
+    const std::optional<std::string> name = PopupTemplateProvider::CurrentResource().Template(type);
+    if (!name) {
+        engine::Log::Error("UIManager: no popup template for type " + std::to_string(static_cast<int>(type)));
+        return nullptr;
+    }
+    engine::Transform* parent = PopupCanvasTransform();
+    if (BasePopup* top = TopPopup()) {
+        parent = &top->GetTransform();
+        if (top->GetName() == name->substr(name->rfind('/') + 1)) return nullptr;
+    }
+    if (shouldCloseOthers) {
+        while (BasePopup* top = TopPopup()) {
+            top->Disappear();
+            Prune();
+            if (TopPopup() == top) Popups.pop_back(); // never loop on a popup that stays
+        }
+        parent = PopupCanvasTransform();
+    }
+    if (!parent) return nullptr;
+    engine::GameObject* object = engine::Prefabs::Instantiate(*name, parent);
+    if (!object) return nullptr;
+    // A popup opened over a closing one must not die with it: it lives on the canvas.
+    if (BasePopup* top = TopPopup(); top && top->HasDisappeared()) object->GetTransform().SetParent(PopupCanvasTransform(), false);
+    BasePopup* popup = object->GetComponent<BasePopup>();
+    if (!popup) {
+        engine::Log::Error("UIManager: template " + *name + " carries no popup");
+        engine::Destroy(object);
+    }
+    return popup;
+}
+
+bool UIManager::DisplayPopup(PopupType type, bool shouldCloseOthers)
+{
+    BasePopup* popup = OpenPopup(type, shouldCloseOthers);
+    if (!popup) return false;
+    if (auto* blocked = dynamic_cast<GameBlockedPopup*>(popup)) blocked->Initialise();
+    if (auto* rules = dynamic_cast<RichTextDisplayerPopup*>(popup)) rules->Initialize();
+    return true;
+}
+
+std::function<void()> UIManager::DisplaySettingsPopup(const SettingsPopupSetup& setup)
+{
+    auto* settings = dynamic_cast<SettingsPopup*>(OpenPopup(PopupType::SETTINGS, false));
+    if (!settings) return [] {};
+    return settings->Initialize(setup);
+}
+
+void UIManager::DisplayNotificationPopup(NotificationType type)
+{
+    auto* popup = dynamic_cast<NotificationPopup*>(OpenPopup(PopupType::NOTIFICATION, false));
+    if (!popup) return;
+    popup->Initialize(type == NotificationType::NO_HINT ? korvet::StringIds::HintNotAvailable : korvet::StringIds::MagicNotAvailable);
+}
+
+void UIManager::DisplayHintMagicInformationDialog(bool fromHints)
+{
+    if (auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
+        popups->Notify(GameTexts::Get(fromHints ? korvet::StringIds::Hint : korvet::StringIds::Magic),
+                       GameTexts::Get(korvet::StringIds::TurnOnMagicHint), GameTexts::Get(korvet::StringIds::misc_ok), {});
+    }
+}
+
+void UIManager::DisplayVegasInformationDialog()
+{
+    if (auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
+        popups->Notify(GameTexts::Get(korvet::StringIds::VegasScore), GameTexts::Get(korvet::StringIds::VegasDescription),
+                       GameTexts::Get(korvet::StringIds::misc_ok), {});
+    }
+}
+
+void UIManager::OnBackButtonPressedEventHandler()
+{
+    Prune();
+    BasePopup* top = TopPopup();
+    if (!top) {
+        HUDManager* hud = currentHUD.Get();
+        if (!hud || !hud->OnBackButtonPressed()) OpenPopup(PopupType::QUIT_GAME_ANDROID, false);
+        return;
+    }
+    if (!PopupAnimationController::Instance().isAnimating()) top->OnBackButtonPressed();
+}
+
+float UIManager::ScreenToCanvasHeightRatio()
+{
+    UIManager* manager = Instance();
+    engine::Canvas* canvas = manager ? manager->GetGameObject().GetComponentInChildren<engine::Canvas>(true) : nullptr;
+    const int height = engine::Screen::Height();
+    if (!canvas || height <= 0) return 1.0f;
+    return canvas->CanvasSize().y / static_cast<float>(height);
+}
+
+float UIManager::ScreenToCanvasWidthRatio()
+{
+    UIManager* manager = Instance();
+    engine::Canvas* canvas = manager ? manager->GetGameObject().GetComponentInChildren<engine::Canvas>(true) : nullptr;
+    const int width = engine::Screen::Width();
+    if (!canvas || width <= 0) return 1.0f;
+    return canvas->CanvasSize().x / static_cast<float>(width);
+}
+
+engine::Vector3 UIManager::BottomViewWorldPosition()
+{
+    float h = 0.0f;
+    if (OrientationManager::CurrentOrientation() == engine::ScreenOrientation::Portrait) {
+        HUDManager* hud = portraitHUD.Get();
+        if (hud && !hud->CurrentHUDButtonsRibbon) hud->Init(false, true);
+        HUDButtonsNormal* ribbon = hud ? hud->CurrentHUDButtonsRibbon.Get() : nullptr;
+        auto* rect = ribbon ? dynamic_cast<engine::RectTransform*>(&ribbon->GetTransform()) : nullptr;
+        const float ratio = ScreenToCanvasHeightRatio();
+        if (rect && ratio > 0.0f) h = rect->SizeDelta().y / ratio;
+    } else {
+        HUDManager* hud = landscapeHUD.Get();
+        if (hud && !hud->CurrentHUDButtonsRibbon) hud->Init(false, false);
+        const float ratio = ScreenToCanvasHeightRatio();
+        HUDButtonsNormal* ribbon = hud ? hud->CurrentHUDButtonsRibbon.Get() : nullptr;
+        auto* rect = ribbon ? dynamic_cast<engine::RectTransform*>(&ribbon->GetTransform()) : nullptr;
+        // No footer banner in this program: the table ends above the ribbon.
+        if (rect && ratio > 0.0f) h = rect->SizeDelta().y / ratio;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {0.0f, 0.0f, 0.0f};
+    return camera->ScreenToWorldPoint({0.0f, h, 1000.0f});
+}
+
+} // namespace solitaire

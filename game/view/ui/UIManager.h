@@ -1,0 +1,81 @@
+#pragma once
+
+// The game scene's screen manager: the HUD and table background of each orientation, the popup
+// canvas with the stack of open popups, popups opened by type, the back key, the board theme and
+// the time-and-moves setting on screen, and layout answers (canvas ratios, the table's bottom
+// limit). A scene singleton; main thread only.
+
+#include "game/logic/IScreenManager.h"
+#include "korvet/core/SceneSingleton.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Image;
+class Transform;
+enum class ScreenOrientation;
+}
+
+namespace solitaire {
+
+class BasePopup;
+class HUDManager;
+
+class UIManager : public korvet::SceneSingleton<UIManager>, public IScreenManager {
+public:
+    engine::Handle<engine::Image> backgroundImagePortrait;
+    engine::Handle<engine::Image> backgroundImageLandscape;
+    engine::Handle<HUDManager> portraitHUD;
+    engine::Handle<HUDManager> landscapeHUD;
+    engine::Handle<HUDManager> currentHUD;
+    engine::Handle<engine::Canvas> PopupCanvas;
+
+    // ---- IScreenManager ---------------------------------------------------------------------------
+    void InitializeHUD(bool isDailyChallenge) override;
+    void SetHUDInteractable(bool interactable) override;
+    void DisplayVegasInformationDialog() override;
+    void DisplayNotificationPopup(NotificationType type) override;
+    bool DisplayPopup(PopupType type, bool shouldCloseOthers) override;
+    std::function<void()> DisplaySettingsPopup(const SettingsPopupSetup& setup) override;
+    void ShareTopPopupImage() override {}
+    void OpenMiniStore(const std::string& /*locationName*/, bool /*ignoreTimeScale*/) override {}
+    engine::Event<>* MiniStoreClosed() override { return nullptr; }
+    engine::Component* RoutineHost() override { return this; }
+
+    // ---- Popups -----------------------------------------------------------------------------------
+    // Creates the popup of the type from the orientation's template (over the top popup, or on the
+    // canvas after closing every other); null when a popup of the same class is on top or the
+    // type has no template.
+    BasePopup* OpenPopup(PopupType type, bool shouldCloseOthers);
+    void PushPopup(BasePopup& popup);   // from the popup's Appear
+    // From the popup's Disappear: the popups opened over it close first, then it leaves by identity.
+    void RemovePopup(BasePopup& popup);
+    BasePopup* TopPopup() const;        // null when none is open
+    int PopupCount() const;
+    engine::Transform* PopupCanvasTransform() const;
+    void OnBackButtonPressedEventHandler();
+    void DisplayHintMagicInformationDialog(bool fromHints);
+
+    // ---- Screen -----------------------------------------------------------------------------------
+    void SelectOrientation(engine::ScreenOrientation deviceOrientation);
+    void SetActiveTimeAndMoveUI(SettingsItem item, bool active);
+    void UpdateTheme(SettingsItem item, int themeID);
+    static float ScreenToCanvasHeightRatio(); // canvas units per screen pixel, vertically
+    static float ScreenToCanvasWidthRatio();
+    engine::Vector3 BottomViewWorldPosition();
+
+protected:
+    void OnSingletonReady() override;
+    void Start() override;
+    void OnDestruction() override;
+
+private:
+    void Prune();
+    std::vector<engine::Handle<BasePopup>> Popups;
+    engine::EventToken backToken = 0, dimmerToken = 0, timeMovesToken = 0, themeToken = 0;
+};
+
+} // namespace solitaire

@@ -1,0 +1,42 @@
+#pragma once
+
+// Small builders for the game's interface templates: panels, labels and buttons laid out by
+// anchors, in the look shared by the HUD and every popup.
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}
+
+namespace solitaire::ui {
+
+struct Look {
+    static engine::Color Panel() { return {0.11f, 0.16f, 0.20f, 0.96f}; }
+    static engine::Color Accent() { return {0.24f, 0.62f, 0.36f, 1.0f}; }
+    static engine::Color Neutral() { return {0.33f, 0.40f, 0.47f, 1.0f}; }
+    static engine::Color Text() { return {0.96f, 0.96f, 0.94f, 1.0f}; }
+};
+
+// An object with a rectangle at (anchorMin..anchorMax) of the parent, offset by `position` and
+// `size` (canvas units, around a centred pivot).
+engine::GameObject& Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size);
+engine::Image& Panel(engine::GameObject& object, const engine::Color& color, const std::string& sprite = "");
+engine::Text& Label(engine::GameObject& object, const std::string& text, float fontSize,
+                    const engine::Color& color = Look::Text());
+// A coloured button with a centred label; the label is the child named "Label".
+engine::Button& TextButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                           engine::Vector2 position, engine::Vector2 size, const std::string& text,
+                           const engine::Color& color = Look::Accent(), float fontSize = 30.0f);
+engine::Text* ButtonLabel(engine::Button& button);
+
+} // namespace solitaire::ui
