@@ -5,6 +5,8 @@
 #include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
+#include "game/view/GameScene.h"
+#include "game/view/screens/GameScenes.h"
 
 int main(int argc, char** argv)
 {
@@ -19,5 +21,11 @@ int main(int argc, char** argv)
     }
     app::Program program(parsed.options);
     app::AttachPresentation(program);
+    program.Hooks().startUp = [next = std::move(program.Hooks().startUp)](const app::ProgramOptions& options) {
+        if (next && !next(options)) return false;
+        // The game's scenes, with the table, HUD and popups built into the game scene.
+        solitaire::GameScene::RegisterTemplates();
+        return solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+    };
     return program.Run();
 }
