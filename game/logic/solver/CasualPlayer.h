@@ -19,7 +19,7 @@ namespace solitaire {
 class CasualPlayer {
 public:
     struct Options {
-        double attention = 0.75;
+        double attention = 0.9;
         int maxActions = 600;
     };
 
