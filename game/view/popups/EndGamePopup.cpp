@@ -1,5 +1,6 @@
 #include "game/view/popups/EndGamePopup.h"
 
+#include "game/logic/EndGamePopupEvents.h"
 #include "game/logic/GameController.h"
 #include "game/logic/GameTexts.h"
 #include "game/logic/StatisticsController.h"
@@ -13,8 +14,8 @@ namespace solitaire {
 
 engine::Event<>& EndGamePopup::CloseEvent()
 {
-    static engine::Event<> event;
-    return event;
+    // The flow's own notification: the result state waits for it to return to play.
+    return EndGamePopupEvents::CloseEvent();
 }
 
 std::string EndGamePopup::ResultsText(int score, int seconds, int moves, int bestScore, int bestTime, int bestMoves,

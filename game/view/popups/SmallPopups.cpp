@@ -5,9 +5,16 @@
 #include "game/logic/SettingsController.h"
 #include "game/view/board/GameView.h"
 #include "game/view/ui/TextFormat.h"
+#include "korvet/core/AppDeclinationManager.h"
+#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/UrlOpener.h"
+#include "korvet/native/INativePopups.h"
+#include "korvet/native/Native.h"
+#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace solitaire {
@@ -96,6 +103,85 @@ void NotificationPopup::Appear()
 }
 
 void NotificationPopup::Disappear()
+{
+    if (HasDisappeared() || !HasAppeared()) return;
+    BasePopup::Disappear();
+    HideSelf();
+}
+
+// ---- PrivacyPopup -------------------------------------------------------------------------------------
+
+namespace {
+void PlaceOneWidthToTheRight(BasePopup& popup)
+{
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&popup.GetTransform())) {
+        rect->SetLocalPosition({rect->Size().x, 0.0f, 0.0f});
+    }
+}
+
+void OpenLink(const std::string& url)
+{
+    if (url.empty()) {
+        engine::Log::Warning("PrivacyPopup: no link configured");
+        return;
+    }
+    if (!korvet::UrlOpener::Open(url)) engine::Log::Warning("PrivacyPopup: could not open " + url);
+}
+} // namespace
+
+PrivacyPopup::Links PrivacyPopup::LinksFor(const korvet::AppDeclinationManager* manager, bool runningOnIos)
+{
+    if (!manager) return {};
+    const korvet::AppDeclination* declination = runningOnIos ? static_cast<const korvet::AppDeclination*>(manager->IOS.get())
+                                                             : manager->Android.get();
+    if (!declination) return {};
+    return {declination->UserAgreementLink, declination->PrivacyAndPolicyLink};
+}
+
+PrivacyPopup::Links PrivacyPopup::CurrentLinks()
+{
+    return LinksFor(korvet::AppDeclinationManager::Instance(), korvet::Native::IsRunOnIos());
+}
+
+void PrivacyPopup::OpenUserAgreement()
+{
+    OpenLink(CurrentLinks().userAgreement);
+}
+
+void PrivacyPopup::OpenPrivacyPolicy()
+{
+    OpenLink(CurrentLinks().privacyPolicy);
+}
+
+void PrivacyPopup::AskWithdraw()
+{
+    auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance();
+    if (!popups) return;
+    popups->Question("Withdraw Consent",
+                     "Are you really sure you want to withdraw your consent \n If you withdraw your consent, your user "
+                     "license to use this app will cease automatically",
+                     GameTexts::Get(korvet::StringIds::No), {}, GameTexts::Get(korvet::StringIds::Yes),
+                     [] { SettingsController::WithdrawConsentClickedEvent().Invoke(); });
+}
+
+void PrivacyPopup::Start()
+{
+    Prepare();
+    PlaceOneWidthToTheRight(*this);
+    if (auto* b = closeButton.Get()) b->onClick.Add([this] { Disappear(); });
+    if (auto* b = userAgreementButton.Get()) b->onClick.Add([this] { OpenUserAgreement(); });
+    if (auto* b = privacyPolicyButton.Get()) b->onClick.Add([this] { OpenPrivacyPolicy(); });
+    if (auto* b = withdrawButton.Get()) b->onClick.Add([this] { AskWithdraw(); });
+    Appear();
+}
+
+void PrivacyPopup::Appear()
+{
+    BasePopup::Appear();
+    ShowSelf();
+}
+
+void PrivacyPopup::Disappear()
 {
     if (HasDisappeared() || !HasAppeared()) return;
     BasePopup::Disappear();

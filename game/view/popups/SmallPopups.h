@@ -1,7 +1,7 @@
 #pragma once
 
 // The short dialogs: the new-game and quit confirmations, the two-second notification, the
-// rich-text popups (the rules) and the blocked-game popup.
+// privacy popup, the rich-text popups (the rules) and the blocked-game popup.
 
 #include "game/view/popups/BasePopup.h"
 #include "korvet/localization/StringIds.h"
@@ -13,6 +13,10 @@
 namespace engine {
 class Button;
 class Text;
+}
+
+namespace korvet {
+class AppDeclinationManager;
 }
 
 namespace solitaire {
@@ -54,6 +58,33 @@ protected:
 
 private:
     engine::Routine CloseLater();
+};
+
+// The plain privacy popup: the user agreement and privacy policy of the running platform, and the
+// consent withdrawal question (whose preferred, safe answer is "no").
+class PrivacyPopup : public BasePopup {
+public:
+    engine::Handle<engine::Button> closeButton, userAgreementButton, privacyPolicyButton, withdrawButton;
+    engine::Handle<engine::Text> content;
+
+    struct Links {
+        std::string userAgreement;
+        std::string privacyPolicy;
+    };
+    // The links of the platform's configuration (iOS on iOS, Android everywhere else); empty
+    // without a manager or its asset.
+    static Links LinksFor(const korvet::AppDeclinationManager* manager, bool runningOnIos);
+    static Links CurrentLinks();
+    void OpenUserAgreement();
+    void OpenPrivacyPolicy();
+    // The native question; "no" is the preferred answer and does nothing, "yes" withdraws.
+    void AskWithdraw();
+    void Appear() override;
+    void Disappear() override;
+    void OnBackButtonPressed() override { Disappear(); }
+
+protected:
+    void Start() override;
 };
 
 class RichTextDisplayerPopup : public BasePopup {

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace solitaire {
@@ -179,8 +180,27 @@ BasePopup* UIManager::OpenPopup(PopupType type, bool shouldCloseOthers)
     if (!popup) {
         engine::Log::Error("UIManager: template " + *name + " carries no popup");
         engine::Destroy(object);
+        return nullptr;
     }
+    FitToCanvas(*popup);
     return popup;
+}
+
+void UIManager::FitToCanvas(BasePopup& popup) const
+{
+    engine::Canvas* canvas = PopupCanvas.Get();
+    auto* rect = dynamic_cast<engine::RectTransform*>(&popup.GetTransform());
+    if (!canvas || !rect) return;
+    // The scale the popup inherits from the popups it was opened over.
+    float inherited = 1.0f;
+    for (engine::Transform* t = rect->Parent(); t && t != &canvas->GetTransform(); t = t->Parent()) {
+        inherited *= t->LocalScale().x;
+    }
+    const engine::Vector2 size = rect->Size();
+    const engine::Vector2 room = canvas->CanvasSize() * (1.0f - 2.0f * popupMargin);
+    if (size.x <= 0.0f || size.y <= 0.0f || inherited <= 0.0f) return;
+    const float k = std::min({1.0f, room.x / (size.x * inherited), room.y / (size.y * inherited)});
+    if (k < 1.0f) rect->SetLocalScale(rect->LocalScale() * k);
 }
 
 bool UIManager::DisplayPopup(PopupType type, bool shouldCloseOthers)
@@ -234,22 +254,37 @@ void UIManager::OnBackButtonPressedEventHandler()
     if (!PopupAnimationController::Instance().isAnimating()) top->OnBackButtonPressed();
 }
 
+namespace {
+// The canvas the ratios measure: the first shown canvas under the manager (the HUD of the running
+// orientation), else the first one. A hidden canvas of the other orientation has its own scale.
+engine::Canvas* MeasuredCanvas()
+{
+    UIManager* manager = UIManager::Instance();
+    if (!manager) return nullptr;
+    const std::vector<engine::Canvas*> canvases = manager->GetGameObject().GetComponentsInChildren<engine::Canvas>(true);
+    for (engine::Canvas* canvas : canvases) {
+        if (canvas->IsActiveAndEnabled()) return canvas;
+    }
+    return canvases.empty() ? nullptr : canvases.front();
+}
+
+float Ratio(float canvasLength, int screenPixels)
+{
+    if (screenPixels <= 0 || canvasLength <= 0.0f) return 1.0f;
+    return canvasLength / static_cast<float>(screenPixels);
+}
+} // namespace
+
 float UIManager::ScreenToCanvasHeightRatio()
 {
-    UIManager* manager = Instance();
-    engine::Canvas* canvas = manager ? manager->GetGameObject().GetComponentInChildren<engine::Canvas>(true) : nullptr;
-    const int height = engine::Screen::Height();
-    if (!canvas || height <= 0) return 1.0f;
-    return canvas->CanvasSize().y / static_cast<float>(height);
+    engine::Canvas* canvas = MeasuredCanvas();
+    return canvas ? Ratio(canvas->CanvasSize().y, engine::Screen::Height()) : 1.0f;
 }
 
 float UIManager::ScreenToCanvasWidthRatio()
 {
-    UIManager* manager = Instance();
-    engine::Canvas* canvas = manager ? manager->GetGameObject().GetComponentInChildren<engine::Canvas>(true) : nullptr;
-    const int width = engine::Screen::Width();
-    if (!canvas || width <= 0) return 1.0f;
-    return canvas->CanvasSize().x / static_cast<float>(width);
+    engine::Canvas* canvas = MeasuredCanvas();
+    return canvas ? Ratio(canvas->CanvasSize().x, engine::Screen::Width()) : 1.0f;
 }
 
 engine::Vector3 UIManager::BottomViewWorldPosition()

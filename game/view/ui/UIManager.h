@@ -50,6 +50,9 @@ public:
     // canvas after closing every other); null when a popup of the same class is on top or the
     // type has no template.
     BasePopup* OpenPopup(PopupType type, bool shouldCloseOthers);
+    // A popup larger than the popup canvas (less a margin on each side) is scaled down to fit.
+    static constexpr float popupMargin = 0.02f;
+    void FitToCanvas(BasePopup& popup) const;
     void PushPopup(BasePopup& popup);   // from the popup's Appear
     // From the popup's Disappear: the popups opened over it close first, then it leaves by identity.
     void RemovePopup(BasePopup& popup);
@@ -63,7 +66,9 @@ public:
     void SelectOrientation(engine::ScreenOrientation deviceOrientation);
     void SetActiveTimeAndMoveUI(SettingsItem item, bool active);
     void UpdateTheme(SettingsItem item, int themeID);
-    static float ScreenToCanvasHeightRatio(); // canvas units per screen pixel, vertically
+    // Canvas units per screen pixel of the shown HUD canvas (dividing a canvas length by it gives
+    // pixels); 1 without a canvas or screen.
+    static float ScreenToCanvasHeightRatio();
     static float ScreenToCanvasWidthRatio();
     engine::Vector3 BottomViewWorldPosition();
 
