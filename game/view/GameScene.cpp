@@ -235,21 +235,15 @@ void GameScene::Build(engine::Scene& /*scene*/)
 
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.backgroundColor = {0.05f, 0.30f, 0.15f, 1.0f};
+    // The table is the camera's clear colour: a world quad as large as the view would cost a
+    // full-screen scaled blit every frame in the software renderer.
+    camera.backgroundColor = {0.09f, 0.42f, 0.22f, 1.0f};
     cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -1000.0f});
-
-    // The table background: a large world quad behind every card.
-    engine::GameObject& table = engine::GameObject::Create("Table");
-    auto& tableRenderer = table.AddComponent<engine::SpriteRenderer>();
-    tableRenderer.sprite = ScreenDarker::WhiteSprite();
-    tableRenderer.color = {0.09f, 0.42f, 0.22f, 1.0f};
-    tableRenderer.size = {60.0f, 60.0f};
-    table.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
 
     engine::GameObject& boardObject = engine::GameObject::Create("GameView");
     auto& board = boardObject.AddComponent<GameView>();
-    const float topY = portrait ? 3.55f : 1.85f;
-    const float tableauY = portrait ? 2.5f : 0.85f;
+    const float topY = portrait ? 3.55f : 1.62f;
+    const float tableauY = portrait ? 2.5f : 0.55f;
     for (StackType type : StackUtility::StackTypes) {
         engine::GameObject& area = engine::GameObject::Create(std::string(StackTypeName(type)), &boardObject.GetTransform());
         area.SetLayer(GameView::StackLayer);
@@ -284,7 +278,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
         }
     }
     engine::GameObject& darker = engine::GameObject::Create("ScreenDarker");
-    darker.AddComponent<engine::SpriteRenderer>().size = {60.0f, 60.0f};
+    darker.AddComponent<engine::SpriteRenderer>();
     darker.AddComponent<ScreenDarker>();
     engine::GameObject::Create("CardManager").AddComponent<CardManager>();
 

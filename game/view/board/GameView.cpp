@@ -84,6 +84,11 @@ void GameView::InitializeBoard()
         if (CardView3D* view = cards->GetView(id)) {
             AnimationController::Instance().StopAllAnimations(*view);
             view->UpdatePosition(stock);
+            // Stopping the tweens also stops a flip the deal has just started: every card lies
+            // back up at the stock and a card the model shows face up turns over again.
+            view->UpdateOrientation(true);
+            CardModel* model = cards->GetModel(id);
+            if (model && !model->IsFacedDown) AnimationController::Instance().AnimateCardFlipToOrientation(*view, false);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "game/view/board/ScreenDarker.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tween/Tween.h"
@@ -34,7 +36,7 @@ void ScreenDarker::OnSingletonReady()
     if (!renderer) renderer = &GetGameObject().AddComponent<engine::SpriteRenderer>();
     renderer->sprite = WhiteSprite();
     renderer->color = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (renderer->size.x == 0.0f) renderer->size = {100.0f, 100.0f};
+    if (renderer->size.x == 0.0f) renderer->size = {1.0f, 1.0f};
     engine::Vector3 p = GetTransform().Position();
     GetTransform().SetPosition({p.x, p.y, OverlayZ});
     GetGameObject().SetActive(false);
@@ -45,6 +47,16 @@ void ScreenDarker::Appear(float duration)
     auto* renderer = GetComponent<engine::SpriteRenderer>();
     if (!renderer) return;
     engine::Tween::Cancel(GetGameObject(), false);
+    // Just the camera's view, kept small: the software renderer blits every covered pixel.
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        const float height = camera->orthographicSize * 2.0f + 0.5f;
+        const float aspect = engine::Screen::Height() > 0
+                                 ? static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height())
+                                 : 1.0f;
+        renderer->size = {height * aspect + 0.5f, height};
+        const engine::Vector3 c = camera->GetTransform().Position();
+        GetTransform().SetPosition({c.x, c.y, OverlayZ});
+    }
     GetGameObject().SetActive(true);
     engine::Tween::Alpha(*renderer, targetAlpha, duration);
 }
