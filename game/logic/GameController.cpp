@@ -23,9 +23,11 @@
 namespace solitaire {
 
 namespace {
-std::unique_ptr<GameController>& ProgramController()
+// Never destroyed at exit: the controller's destructor unsubscribes from events that are statics
+// of their own and may already be gone by then.
+GameController*& ProgramController()
 {
-    static std::unique_ptr<GameController> instance;
+    static GameController* instance = nullptr;
     return instance;
 }
 
@@ -51,9 +53,9 @@ GameController::~GameController()
 
 GameController& GameController::Instance()
 {
-    std::unique_ptr<GameController>& instance = ProgramController();
+    GameController*& instance = ProgramController();
     if (!instance) {
-        instance = std::make_unique<GameController>();
+        instance = new GameController();
         instance->programServices = true;
         // The program's clock follows the scene's frame tick.
         instance->Time().SetClockSource([] { return &TimeClock::Instance().TimeChangeEventHandler; });
@@ -63,7 +65,8 @@ GameController& GameController::Instance()
 
 void GameController::ResetForTests()
 {
-    ProgramController().reset();
+    delete ProgramController();
+    ProgramController() = nullptr;
 }
 
 void GameController::SetGameView(IGameView* view)

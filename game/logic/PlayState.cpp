@@ -42,7 +42,17 @@ void PlayState::OnEnter()
 
 void PlayState::OnSceneLoaded(int buildIndex)
 {
-    if (buildIndex == GameScene) m_SceneLoaded = true;
+    if (buildIndex != GameScene) return;
+    m_SceneLoaded = true;
+    // Before the scene's own objects start: whoever deals the first game finds the deal lists.
+    PrepareGameControllers();
+}
+
+void PlayState::PrepareGameControllers()
+{
+    WinningDealsManager::Instance().Setup("WinningDeals");
+    SettingsController::Instance().SettingsData();
+    StatisticsController::Instance();
 }
 
 void PlayState::Update()
@@ -58,12 +68,11 @@ void PlayState::Update()
             initialized = true;
         }
     }
+    // The game may already have been started by the table itself; the state listens either way.
+    if (!gameEventsSubscribed) SubscribeGameEvents();
     GameController& game = GameController::Instance();
     if (!game.IsInitialized()) {
-        WinningDealsManager::Instance().Setup("WinningDeals");
-        SettingsController::Instance().SettingsData();
-        StatisticsController::Instance();
-        SubscribeGameEvents();
+        PrepareGameControllers();
         game.Initialize();
     }
 }
@@ -92,12 +101,14 @@ void PlayState::SubscribeGameEvents()
     UnsubscribeGameEvents();
     GameController::SettingsClickedEvent().Add(this, &PlayState::OnSettingsClicked);
     GameController::GameFinishedEventHandler().Add(this, &PlayState::OnGameFinished);
+    gameEventsSubscribed = true;
 }
 
 void PlayState::UnsubscribeGameEvents()
 {
     GameController::SettingsClickedEvent().RemoveAll(this);
     GameController::GameFinishedEventHandler().RemoveAll(this);
+    gameEventsSubscribed = false;
 }
 
 void PlayState::OnSettingsClicked()

@@ -28,6 +28,7 @@ public:
 
 private:
     void OnSceneLoaded(int buildIndex);
+    static void PrepareGameControllers(); // the deal lists' folder, the settings and the statistics
     void SubscribeGameEvents();
     void UnsubscribeGameEvents();
     void OnSettingsClicked();
@@ -35,6 +36,7 @@ private:
 
     bool m_SceneLoaded = false;
     bool initialized = false;
+    bool gameEventsSubscribed = false;
 };
 
 } // namespace solitaire

@@ -40,6 +40,11 @@ constexpr std::array<LegacyKey, 13> legacyKeys = {{
 
 } // namespace
 
+StatisticsController::StatisticsController()
+{
+    StatisticsData();
+}
+
 StatisticsModel& StatisticsController::StatisticsData()
 {
     if (!statisticsData) {

@@ -11,10 +11,10 @@ namespace solitaire {
 class GameSettingsModel;
 
 // Keeps the player's statistics across runs: counts every finished game, answers the losing
-// streak that decides pre-solved deals, and clears them on request. The model is loaded on first
-// use; with nothing stored a fresh model is made and, where the older native app left statistics
-// (the legacy preference slot), they are carried over. Saved after every counted game and every
-// clear. Main thread only.
+// streak that decides pre-solved deals, and clears them on request. The model is loaded when the
+// controller is made; with nothing stored a fresh model is made and, where the older native app
+// left statistics (the legacy preference slot), they are carried over. Saved after every counted
+// game and every clear. Main thread only.
 class StatisticsController : public korvet::Singleton<StatisticsController> {
 public:
     StatisticsModel& StatisticsData();
@@ -36,7 +36,7 @@ public:
 
 private:
     friend class korvet::Singleton<StatisticsController>;
-    StatisticsController() = default;
+    StatisticsController(); // loads the statistics at once
 
     std::optional<StatisticsModel> statisticsData;
 };

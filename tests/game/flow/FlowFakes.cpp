@@ -149,6 +149,7 @@ void FakeNativePopups::PressOther()
 WinningDealsManager::ListLoader DealLists::Loader()
 {
     return [this](const std::string& path) -> std::optional<std::vector<WinningDeal>> {
+        paths.push_back(path);
         std::string list;
         for (const char* name : {"Normal1", "Normal3", "Vegas1", "Vegas3"}) {
             if (path.find(name) != std::string::npos) list = name;

@@ -174,6 +174,7 @@ struct DealLists {
         float completion;
     };
     std::map<std::string, Origin> served;
+    std::vector<std::string> paths; // every list asked for
 
     WinningDealsManager::ListLoader Loader();
     std::optional<Origin> Of(const GameModel& game) const; // none for a random deal

@@ -51,6 +51,15 @@ protected:
     }
 };
 
+// A table that deals the game itself when it starts, should the flow not have done so yet.
+class EagerTable : public engine::Component {
+protected:
+    void Start() override
+    {
+        if (!GameController::Instance().IsInitialized()) GameController::Instance().Initialize();
+    }
+};
+
 struct UnregisteredState : State {
     static constexpr const char* ClassName = "UnregisteredState";
     using State::State;
@@ -84,8 +93,9 @@ protected:
         });
         engine::SceneManager::Register(2, "Splash", [](engine::Scene&) {});
         engine::SceneManager::Register(3, "Game", [this](engine::Scene&) {
-            board.host = engine::Handle<testing::HostComponent>(
-                &engine::GameObject::Create("Board").AddComponent<testing::HostComponent>());
+            engine::GameObject& table = engine::GameObject::Create("Board");
+            board.host = engine::Handle<testing::HostComponent>(&table.AddComponent<testing::HostComponent>());
+            if (eagerTable) table.AddComponent<EagerTable>();
             UseBoard();
         });
     }
@@ -110,6 +120,7 @@ protected:
     korvet::testing::TempDir cache;
     testing::DealLists lists;
     std::vector<int> loaded;
+    bool eagerTable = false;
 };
 
 TEST_F(Flow, AFirstRunGoesThroughTheAgreementAndDealsAWinnableStandardGameWhateverTheSettings)
@@ -142,8 +153,26 @@ TEST_F(Flow, AFirstRunGoesThroughTheAgreementAndDealsAWinnableStandardGameWhatev
     ASSERT_TRUE(origin.has_value());
     EXPECT_EQ(origin->list, "Normal1");
     EXPECT_GE(origin->completion, 91.0f);
+    ASSERT_EQ(lists.paths.size(), 1u);
+    EXPECT_EQ(lists.paths[0].rfind("WinningDeals/Normal1/", 0), 0u);
     EXPECT_EQ(Game().GameData()->gameSettings, GameSettingsModel(true, true));
     EXPECT_FALSE(Game().Time().IsRunning());
+}
+
+// The table may deal the game before the play state's first update; the lists are found and the
+// play state still hears the settings and the win.
+TEST_F(Flow, ATableThatDealsFirstStillGetsTheListsAndLeavesPlayListening)
+{
+    eagerTable = true;
+    Start("US");
+    ASSERT_EQ(Stack(), std::vector<std::string>{"PlayState"});
+    ASSERT_EQ(lists.paths.size(), 1u);
+    EXPECT_EQ(lists.paths[0].rfind("WinningDeals/Normal1/", 0), 0u);
+    Game().OpenSettings();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"PlayState", "SettingsState"}));
+    SettingsController::Instance().CloseSettings();
+    Game().EndGame(true);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"PlayState", "GameResultState"}));
 }
 
 TEST_F(Flow, AcceptedTermsSkipTheAgreementScene)

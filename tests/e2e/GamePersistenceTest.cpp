@@ -1,0 +1,238 @@
+// The whole program over one data directory, run after run: the game in progress comes back, and a
+// damaged record of the game never keeps the next start from a dealt game.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "game/logic/AvailableMoveUtility.h"
+#include "game/logic/GameController.h"
+#include "game/logic/SaveLoadManager.h"
+#include "game/logic/SettingsModel.h"
+#include "game/logic/StatisticsDataSaved.h"
+#include "engine/core/PreferenceStore.h"
+#include "engine/core/testing/FramePump.h"
+#include "korvet/core/DataCache.h"
+#include "tests/e2e/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using solitaire::GameController;
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+nlohmann::json Store(const fs::path& dataDir)
+{
+    return nlohmann::json::parse(ReadAll(dataDir / "prefs.json"));
+}
+
+// The JSON of a data-cache record in the store; null when the key is absent or unreadable.
+nlohmann::json Record(const nlohmann::json& store, const std::string& key)
+{
+    const auto it = store.find(key);
+    if (it == store.end() || !it->is_string()) return nullptr;
+    try {
+        return nlohmann::json::parse(korvet::DataCache::DecodeBase64(it->get<std::string>()));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// A deal that does not depend on the test's random state.
+solitaire::CardDistribution FixedDeal()
+{
+    unsigned seed = 20261227u;
+    return solitaire::CardDistribution::Random([&seed](int min, int max) {
+        seed = seed * 1103515245u + 12345u;
+        return min + static_cast<int>((seed >> 8) % static_cast<unsigned>(max - min));
+    });
+}
+
+// Plays the move the hint search suggests; false when there is none.
+bool PlayAHint(GameController& game)
+{
+    using solitaire::StackType;
+    solitaire::GameModel& model = *game.GameData();
+    solitaire::CardModel* card = nullptr;
+    std::optional<StackType> target;
+    if (!solitaire::AvailableMoveUtility::CheckAvailableMove(model, card, target) || !target) return false;
+    solitaire::CommandController& commands = game.Commands();
+    if (*target == StackType::Discard) return commands.DoCommand(std::make_unique<solitaire::MoveBuyToDiscardCommand>());
+    if (*target == StackType::Buy) return commands.DoCommand(std::make_unique<solitaire::MoveDiscardToBuyCommand>());
+    if (!card || !card->stack) return false;
+    const solitaire::StackModel& source = *card->stack;
+    return commands.DoCommand(std::make_unique<solitaire::MoveAllCardFromCommand>(
+        source.GetRange(source.IndexOf(*card), source.Count()), model.GetStack(*target)));
+}
+
+class GamePersistence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::path(::testing::TempDir()) / ("e2e_persistence_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        // A US locale: the terms are accepted without the agreement screen, as on a first start there.
+        ::setenv("LANG", "en_US.UTF-8", 1);
+        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    }
+    void TearDown() override
+    {
+        engine::testing::ResetEngine();
+        korvet::DataCache::ResetForTests();
+        fs::remove_all(root);
+    }
+
+    e2e::ProgramRun Run(const fs::path& dataDir)
+    {
+        return e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "20"});
+    }
+
+    // Writes records into the store of `dataDir` through the game's own code.
+    void Seed(const fs::path& dataDir, const std::function<void()>& write)
+    {
+        fs::create_directories(dataDir);
+        engine::testing::ResetEngine();
+        korvet::DataCache::ResetForTests();
+        solitaire::SaveLoadManager::ResetForTests();
+        engine::PreferenceStore::Install(
+            std::make_unique<engine::FilePreferenceStore>(dataDir / engine::FilePreferenceStore::DefaultFileName));
+        write();
+        ASSERT_TRUE(engine::PreferenceStore::Instance().Save());
+    }
+
+    // A game in progress: moves from the hint search, one of them undone, and time on the clock.
+    static void SeedGameInProgress()
+    {
+        GameController game;
+        game.InitializeGameData(std::nullopt, FixedDeal(), solitaire::GameSettingsModel(false, false));
+        for (int i = 0; i < 12 && PlayAHint(game); ++i) {
+        }
+        game.Commands().UndoLastCommand();
+        game.Time().Start();
+        game.Time().OnTimeChanged(47.25f);
+        game.Save();
+    }
+
+    fs::path root;
+};
+
+TEST_F(GamePersistence, TheGameInProgressComesBackRunAfterRun)
+{
+    const fs::path dataDir = root / "progress";
+    Seed(dataDir, [] { SeedGameInProgress(); });
+    const nlohmann::json seeded = Record(Store(dataDir), "Games_Normal");
+    ASSERT_FALSE(seeded.is_null());
+    ASSERT_GT(seeded.at("movesCount").get<int>(), 1);
+    ASSERT_FALSE(seeded.at("moves").empty());
+    ASSERT_TRUE(seeded.at("usedUndo").get<bool>());
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const e2e::ProgramRun program = Run(dataDir);
+        ASSERT_EQ(program.exitCode, 0) << program.output;
+        const nlohmann::json store = Store(dataDir);
+        // Piles, score, time, move count and undo history as they were left.
+        EXPECT_EQ(Record(store, "Games_Normal"), seeded);
+        EXPECT_EQ(Record(store, "CurrentGame"), "");
+        EXPECT_EQ(store.count("Statistics"), 0u); // nothing ended, nothing counted
+    }
+}
+
+TEST_F(GamePersistence, TheFirstDealIsFoundAgainByTheNextRun)
+{
+    const fs::path dataDir = root / "first";
+    const e2e::ProgramRun first = Run(dataDir);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json dealt = Record(Store(dataDir), "Games_Normal");
+    ASSERT_FALSE(dealt.is_null()) << ReadAll(dataDir / "log.txt");
+    EXPECT_EQ(dealt.at("movesCount"), 0);
+    EXPECT_EQ(dealt.at("buy").size(), 24u);
+    EXPECT_EQ(Record(Store(dataDir), "terms").at("ConsentGiven"), true);
+
+    const e2e::ProgramRun second = Run(dataDir);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(Record(Store(dataDir), "Games_Normal"), dealt);
+}
+
+// Each record the game keeps, damaged in turn: the next start logs it, keeps it aside under its key
+// plus ".bak" and still reaches a dealt game.
+TEST_F(GamePersistence, ADamagedRecordIsSetAsideAndTheGameStillStarts)
+{
+    const fs::path pristine = root / "pristine";
+    // The library's own records (terms, consent) from a first run, then the game's.
+    ASSERT_EQ(Run(pristine).exitCode, 0);
+    Seed(pristine, [] {
+        SeedGameInProgress();
+        solitaire::StatisticsDataSaved statistics;
+        statistics.Draw1.TotalGames = 3;
+        solitaire::SaveLoadManager::Instance().SaveStatistics(statistics);
+        solitaire::SettingsModel::Values settings;
+        settings.soundOn = false;
+        solitaire::SaveLoadManager::Instance().SaveSettings(settings);
+    });
+    const nlohmann::json seededGame = Record(Store(pristine), "Games_Normal");
+    ASSERT_FALSE(seededGame.is_null());
+
+    nlohmann::json unplayable = seededGame;
+    unplayable["pile2"].push_back(unplayable["pile1"][0]); // one card in two piles
+    struct Case {
+        std::string key;
+        std::string stored;
+        bool gameKept; // the game in progress survives; otherwise a new one is dealt
+    };
+    const std::string notBase64 = "%%% not Base64 %%%";
+    const std::string notJson = korvet::DataCache::EncodeBase64("{\"broken\": ");
+    const std::vector<Case> cases = {
+        {"CurrentGame", notBase64, true},
+        {"CurrentGame", korvet::DataCache::EncodeBase64("[1, 2]"), true},
+        {"Games_Normal", notBase64, false},
+        {"Games_Normal", notJson, false},
+        {"Games_Normal", korvet::DataCache::EncodeBase64(unplayable.dump()), false},
+        {"Statistics", notBase64, true},
+        {"Statistics", notJson, true},
+        {"Settings", notBase64, true},
+        {"Settings", korvet::DataCache::EncodeBase64(R"({"soundOn": "loud"})"), true},
+        {"terms", notJson, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " stored as " + c.stored);
+        const fs::path dataDir = root / ("damaged" + std::to_string(index++));
+        fs::create_directories(dataDir);
+        nlohmann::json store = Store(pristine);
+        ASSERT_TRUE(store.contains(c.key));
+        store[c.key] = c.stored;
+        std::ofstream(dataDir / "prefs.json") << store.dump();
+
+        const e2e::ProgramRun program = Run(dataDir);
+        ASSERT_EQ(program.exitCode, 0) << program.output;
+        const std::string log = ReadAll(dataDir / "log.txt");
+        EXPECT_NE(log.find("'" + c.key + "'"), std::string::npos) << log;
+        const nlohmann::json after = Store(dataDir);
+        EXPECT_EQ(after.value(c.key + ".bak", ""), c.stored);
+        const nlohmann::json game = Record(after, "Games_Normal");
+        ASSERT_FALSE(game.is_null()) << log;
+        solitaire::GameDataSaved record;
+        ASSERT_NO_THROW(record = game.get<solitaire::GameDataSaved>());
+        EXPECT_EQ(record.Validate(), std::nullopt);
+        EXPECT_EQ(game == seededGame, c.gameKept);
+        EXPECT_EQ(Record(after, "terms").value("ConsentGiven", false), true);
+    }
+}
+
+} // namespace
