@@ -10,6 +10,7 @@
 #include "game/logic/NativeLegacyPreferences.h"
 #include "game/logic/StateMachine.h"
 #include "game/logic/TimeClock.h"
+#include "game/view/orientation/OrientationManager.h"
 #include "game/view/screens/Main.h"
 #include "game/view/screens/ProviderThemeCatalog.h"
 #include "game/view/screens/SplashScreenView.h"
@@ -45,14 +46,29 @@ const engine::Color panel{0.11f, 0.16f, 0.20f, 0.96f};
 const engine::Color accent{0.24f, 0.62f, 0.36f, 1.0f};
 const engine::Color text{0.96f, 0.96f, 0.94f, 1.0f};
 
-// A screen-space canvas scaled against a portrait phone, with the view's components on it.
+// A screen-space canvas scaled against a screen of the run's orientation (the views choose the
+// side it matches), with the view's components on it.
 engine::GameObject& ScreenCanvas(const std::string& name)
 {
     engine::GameObject& object = engine::CreateUiObject(name);
     object.AddComponent<engine::Canvas>();
     engine::CanvasScaler& scaler = object.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1080.0f, 1920.0f};
+    const bool landscape = OrientationManager::CurrentOrientation() == engine::ScreenOrientation::LandscapeLeft;
+    scaler.referenceResolution = landscape ? engine::Vector2{1920.0f, 1080.0f} : engine::Vector2{1080.0f, 1920.0f};
+    return object;
+}
+
+// A child rectangle of a fixed size (canvas units) centred in its parent.
+engine::GameObject& Centered(const std::string& name, engine::GameObject& parent, engine::Vector2 size)
+{
+    engine::GameObject& object = engine::CreateUiObject(name, &parent.GetTransform());
+    engine::RectTransform& rect = engine::EnsureRectTransform(object);
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     return object;
 }
 
@@ -120,15 +136,15 @@ void BuildUserAgreementScene(engine::Scene&)
     UserAgreementScreenView& view = canvas.AddComponent<UserAgreementScreenView>();
     Area("Background", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<engine::Image>().color = background;
 
-    engine::GameObject& card = Area("Panel", canvas, {0.08f, 0.22f}, {0.92f, 0.78f});
+    engine::GameObject& card = Centered("Panel", canvas, {1000.0f, 940.0f});
     card.AddComponent<engine::Image>().color = panel;
-    Label(Area("Title", card, {0.0f, 0.80f}, {1.0f, 1.0f}, 40.0f),
-          GameTexts::Get(korvet::StringIds::GdprFirstThingsFirst), 64.0f, engine::TextAnchor::MiddleCenter);
+    Label(Area("Title", card, {0.0f, 0.80f}, {1.0f, 1.0f}, 32.0f),
+          GameTexts::Get(korvet::StringIds::GdprFirstThingsFirst), 58.0f, engine::TextAnchor::MiddleCenter);
     engine::GameObject& content = Area("Content", card, {0.0f, 0.28f}, {1.0f, 0.80f}, 56.0f);
     view.Content = &Label(content, "", 40.0f, engine::TextAnchor::UpperLeft);
     content.AddComponent<korvet::SimpleOpenHyperlinks>();
 
-    engine::GameObject& accept = Area("AcceptButton", card, {0.15f, 0.06f}, {0.85f, 0.22f});
+    engine::GameObject& accept = Area("AcceptButton", card, {0.15f, 0.07f}, {0.85f, 0.21f});
     engine::Image& face = accept.AddComponent<engine::Image>();
     face.color = accent;
     engine::Button& button = accept.AddComponent<engine::Button>();
