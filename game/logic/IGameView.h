@@ -32,7 +32,8 @@ public:
     virtual void ShakeCard(int cardID) = 0;
     // The pile under the release point, if any; the card itself takes no part in the test.
     virtual std::optional<StackType> TryDropCardOnStack(int cardID, const engine::Vector2& screenPosition) = 0;
-    // Previews a suggested move: the card (with the cards above it) sliding to the pile.
+    // Previews a suggested move: the card (with the cards above it) sliding to the pile; the card
+    // is -1 for a draw (target Discard) or a turn of the waste (target Buy).
     virtual void ShowHint(int cardID, StackType target) = 0;
     // While set, every card animation plays in full (the automatic finish).
     virtual void SetForceFullAnimation(bool force) = 0;
