@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 namespace solitaire {
 
 std::string SettingsPopup::ToggleText(const std::string& label, bool on)
@@ -19,19 +21,23 @@ std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
     closeSettingsEvent = setup.closeEvent;
     if (auto* b = closeButton.Get()) b->onClick.Add([this] { Close(); });
     engine::Transform* content = scrollViewContent.Get();
-    const float rowHeight = 52.0f;
+    // The rows share the room above the close button; they shrink rather than run under it.
+    const int count = static_cast<int>(std::count_if(fields.begin(), fields.end(), [](const SettingFieldUI& f) { return f.active; }));
+    const float room = ui::ListRoom(content, closeButton ? &closeButton->GetTransform() : nullptr);
+    const float rowHeight = count > 0 && room > 0.0f ? std::min(maxRowHeight, room / static_cast<float>(count)) : maxRowHeight;
+    const float fontScale = rowHeight / maxRowHeight;
     int index = 0;
     for (const SettingFieldUI& field : fields) {
         if (!field.active || !content) continue;
-        const float y = -30.0f - rowHeight * static_cast<float>(index++);
+        const float y = -rowHeight * (static_cast<float>(index++) + 0.5f);
         const std::string text = GameTexts::Get(field.LocalizedString);
         if (field.fieldType == SettingFieldType::HEADER) {
             engine::GameObject& header = ui::Rect("Header", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight - 6.0f});
-            ui::Label(header, "<b>" + text + "</b>", 26.0f, ui::Look::Accent());
+            ui::Label(header, "<b>" + text + "</b>", 26.0f * fontScale, ui::Look::Accent());
             continue;
         }
         engine::Button& row = ui::TextButton("Row", content, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight - 6.0f}, text,
-                                             ui::Look::Neutral(), 24.0f);
+                                             ui::Look::Neutral(), 24.0f * fontScale);
         fieldDictionary[field.itemType] = Row{ui::ButtonLabel(row), text};
         auto action = setup.actions.find(field.itemType);
         if (action != setup.actions.end() && action->second) row.onClick.Add(action->second);

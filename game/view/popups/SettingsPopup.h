@@ -32,6 +32,7 @@ struct SettingFieldUI {
 
 class SettingsPopup : public BasePopup {
 public:
+    static constexpr float maxRowHeight = 52.0f;
     std::vector<SettingFieldUI> fields;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Transform> scrollViewContent;

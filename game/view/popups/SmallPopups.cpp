@@ -5,6 +5,7 @@
 #include "game/logic/SettingsController.h"
 #include "game/view/board/GameView.h"
 #include "game/view/ui/TextFormat.h"
+#include "game/view/ui/UiKit.h"
 #include "korvet/core/AppDeclinationManager.h"
 #include "korvet/core/ServiceLocator.h"
 #include "korvet/core/UrlOpener.h"
@@ -164,6 +165,32 @@ void PrivacyPopup::AskWithdraw()
                      [] { SettingsController::WithdrawConsentClickedEvent().Invoke(); });
 }
 
+void PrivacyPopup::BuildTemplate(engine::GameObject& root)
+{
+    using korvet::StringIds;
+    const engine::Vector2 size{520.0f, 500.0f};
+    engine::RectTransform& rect = engine::EnsureRectTransform(root);
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    ui::Panel(root, ui::Look::Panel());
+    engine::Transform* self = &root.GetTransform();
+    engine::GameObject& title = ui::Rect("Title", self, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {size.x - 40.0f, 60.0f});
+    ui::Label(title, "<b>" + GameTexts::Get(StringIds::ConsentAndPrivacy) + "</b>", 32.0f);
+    auto& popup = root.AddComponent<PrivacyPopup>();
+    popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
+    engine::GameObject& body = ui::Rect("Content", self, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -105.0f}, {size.x - 60.0f, 50.0f});
+    popup.content = &ui::Label(body, GameTexts::Get(StringIds::GdprConsentAndPrivacy), 22.0f);
+    popup.userAgreementButton = &ui::TextButton("UserAgreement", self, {0.5f, 0.5f}, {0.0f, 55.0f}, {400.0f, 62.0f},
+                                                GameTexts::Get(StringIds::GdprUserAgreement), ui::Look::Neutral(), 24.0f);
+    popup.privacyPolicyButton = &ui::TextButton("PrivacyPolicy", self, {0.5f, 0.5f}, {0.0f, -20.0f}, {400.0f, 62.0f},
+                                                GameTexts::Get(StringIds::GdprPrivacyAndPolicy), ui::Look::Neutral(), 24.0f);
+    popup.withdrawButton = &ui::TextButton("Withdraw", self, {0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 62.0f},
+                                           GameTexts::Get(StringIds::GdprWithdrawConsent), ui::Look::Neutral(), 24.0f);
+    popup.closeButton = &ui::TextButton("Close", self, {0.5f, 0.0f}, {0.0f, 50.0f}, {240.0f, 60.0f},
+                                        GameTexts::Get(StringIds::Close), ui::Look::Accent(), 26.0f);
+}
+
 void PrivacyPopup::Start()
 {
     Prepare();
@@ -198,6 +225,8 @@ void RichTextDisplayerPopup::Initialize()
     if (auto* label = textDisplayer.Get()) {
         label->text = FormatText(customText, sizes);
         label->fontSize = static_cast<float>(textSize);
+        // A text longer than the popup scrolls inside it.
+        ui::ScrollingText(*label, closeButton ? &closeButton->GetTransform() : nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Text;
 }
 
@@ -75,6 +76,8 @@ public:
     // without a manager or its asset.
     static Links LinksFor(const korvet::AppDeclinationManager* manager, bool runningOnIos);
     static Links CurrentLinks();
+    // The popup's template: a titled panel with the two links, the withdrawal and the close button.
+    static void BuildTemplate(engine::GameObject& root);
     void OpenUserAgreement();
     void OpenPrivacyPolicy();
     // The native question; "no" is the preferred answer and does nothing, "yes" withdraws.

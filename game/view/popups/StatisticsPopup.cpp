@@ -8,8 +8,10 @@
 #include "game/view/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace solitaire {
@@ -81,29 +83,43 @@ void StatisticsPopup::Initialize()
     if (!content) return;
     const StatisticsModel& model = StatisticsController::Instance().StatisticsData();
     const FilteredStatistics draw1(model, false), draw3(model, true);
-    const float rowHeight = 34.0f;
+    int count = 0;
+    for (const StatisticsItem& item : Items) count += Shown(item) ? 1 : 0;
+    // The rows share the room above the buttons; they shrink rather than run under them.
+    const float room = ui::ListRoom(content, closeButton ? &closeButton->GetTransform() : nullptr);
+    const float rowHeight = count > 0 && room > 0.0f ? std::min(maxRowHeight, room / static_cast<float>(count)) : maxRowHeight;
+    const float fontScale = rowHeight / maxRowHeight;
     int row = 0;
     for (const StatisticsItem& item : Items) {
-        if (!item.active) continue;
-        const float y = -24.0f - rowHeight * static_cast<float>(row);
+        if (!Shown(item)) continue;
+        const float y = -rowHeight * (static_cast<float>(row) + 0.5f);
         if (item.fieldType == StatisticFieldType::CATEGORY) {
             const korvet::StringIds id = item.categoryType == StatisticCategoryType::DRAW_1   ? korvet::StringIds::Draw1Card
                                          : item.categoryType == StatisticCategoryType::DRAW_3 ? korvet::StringIds::Draw3Cards
                                                                                               : korvet::StringIds::DcStatsHeader;
             engine::GameObject& header = ui::Rect("Header", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight});
-            ui::Label(header, "<b>" + GameTexts::Get(id) + "</b>", 24.0f, ui::Look::Accent());
+            ui::Label(header, "<b>" + GameTexts::Get(id) + "</b>", 24.0f * fontScale, ui::Look::Accent());
             ++row;
             continue;
         }
-        if (item.fieldType > StatisticFieldType::BEST_WINNING_STREAK) continue;
-        if (item.categoryType == StatisticCategoryType::DAILY_CHALLENGE) continue;
         const bool three = item.categoryType == StatisticCategoryType::DRAW_3;
         const std::string value = GetItemValue(three ? draw3 : draw1, model.Of(three).WonGames, item.fieldType);
         engine::GameObject& line = ui::Rect("Field", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight});
-        engine::Text& label = ui::Label(line, GameTexts::Get(HeaderOf(item.fieldType)) + ":  <b>" + FormatText("{0}", {value}) + "</b>", 20.0f);
-        label.alignment = engine::TextAnchor::MiddleLeft;
+        // The name on the left, its value aligned on the right, over a faint band every other row.
+        if (row % 2 == 0) ui::Panel(line, {1.0f, 1.0f, 1.0f, 0.05f}).raycastTarget = false;
+        engine::GameObject& name = ui::Rect("Name", &line.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-24.0f, 0.0f});
+        ui::Label(name, GameTexts::Get(HeaderOf(item.fieldType)), 20.0f * fontScale).alignment = engine::TextAnchor::MiddleLeft;
+        engine::GameObject& shown = ui::Rect("Value", &line.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-24.0f, 0.0f});
+        ui::Label(shown, "<b>" + value + "</b>", 20.0f * fontScale).alignment = engine::TextAnchor::MiddleRight;
         ++row;
     }
+}
+
+bool StatisticsPopup::Shown(const StatisticsItem& item)
+{
+    if (!item.active) return false;
+    if (item.fieldType == StatisticFieldType::CATEGORY) return true;
+    return item.fieldType <= StatisticFieldType::BEST_WINNING_STREAK && item.categoryType != StatisticCategoryType::DAILY_CHALLENGE;
 }
 
 void StatisticsPopup::OnStatisticsReset()

@@ -31,6 +31,7 @@ public:
         StatisticCategoryType categoryType = StatisticCategoryType::DRAW_1;
     };
     static constexpr const char* ITEM_VALUE_PERCENT = "{0} ({1}%)";
+    static constexpr float maxRowHeight = 34.0f;
 
     engine::Handle<engine::Button> closeButton, clearButton;
     engine::Handle<engine::Transform> scrollViewContent;
@@ -48,6 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static bool Shown(const StatisticsItem& item); // a category header, or a value of a draw mode
     void OnStatisticsReset();
     engine::EventToken resetToken = 0;
 };

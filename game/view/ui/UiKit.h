@@ -33,10 +33,18 @@ engine::GameObject& Rect(const std::string& name, engine::Transform* parent, eng
 engine::Image& Panel(engine::GameObject& object, const engine::Color& color, const std::string& sprite = "");
 engine::Text& Label(engine::GameObject& object, const std::string& text, float fontSize,
                     const engine::Color& color = Look::Text());
-// A coloured button with a centred label; the label is the child named "Label".
+// A coloured button with a centred one-line label that shrinks to fit it; the label is the child
+// named "Label".
 engine::Button& TextButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size, const std::string& text,
                            const engine::Color& color = Look::Accent(), float fontSize = 30.0f);
 engine::Text* ButtonLabel(engine::Button& button);
+// The height a list laid from the top of `content` downwards may use: down to the content's own
+// bottom, or to `gap` above `footer` (a sibling, such as the close button) when that is higher.
+// Makes a long label scroll: the label moves into a clipping viewport that takes its place and is
+// sized to its text's height; the viewport ends above `footer` (a sibling such as the close
+// button). Calling it again refits the height to the current text.
+void ScrollingText(engine::Text& label, const engine::Transform* footer = nullptr);
+float ListRoom(const engine::Transform* content, const engine::Transform* footer, float gap = 8.0f);
 
 } // namespace solitaire::ui
