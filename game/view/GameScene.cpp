@@ -110,7 +110,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         auto& popup = root.AddComponent<GameBlockedPopup>();
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {380.0f, 66.0f}, T(StringIds::StartNewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 66.0f}, T(StringIds::ReplayGame), ui::Look::Neutral());
-        popup.wizardButton = &ui::TextButton("Magic", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -80.0f}, {380.0f, 66.0f}, T(StringIds::UseMagic), ui::Look::Neutral());
+        popup.wizardButton = &ui::TextButton("Magic", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -80.0f}, {380.0f, 66.0f}, T(StringIds::Magic), ui::Look::Neutral());
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
     }, list);
     RegisterPopup(o, PopupType::END_GAME, "EndGamePopup", [](engine::GameObject& root) {
@@ -134,7 +134,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             {true, StringIds::Settings, F::HEADER, S::CONTACT},       {true, StringIds::Sound, F::TOOGLE, S::SOUND},
             {true, StringIds::Draw3Cards, F::TOOGLE, S::CARD_DRAWED}, {true, StringIds::LeftHanded, F::TOOGLE, S::LEFT_HAND},
             {true, StringIds::HintMagic, F::TOOGLE, S::HINTS_JOKER},  {true, StringIds::TimeMoves, F::TOOGLE, S::TIME_MOVES},
-            {true, StringIds::VegasScore, F::TOOGLE, S::VEGAS_SCORE}, {true, StringIds::Settings, F::SWITCH, S::BOARD_THEME},
+            {true, StringIds::VegasScore, F::TOOGLE, S::VEGAS_SCORE}, {true, StringIds::Background, F::SWITCH, S::BOARD_THEME},
             {true, StringIds::CardBack, F::SWITCH, S::CARD_BACK_THEME}, {true, StringIds::CardFront, F::SWITCH, S::CARD_FRONT_THEME},
             {true, StringIds::Statistics, F::CLICK, S::STATISTICS},   {true, StringIds::Rules, F::CLICK, S::RULES},
         };
