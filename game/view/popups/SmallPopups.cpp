@@ -168,7 +168,7 @@ void PrivacyPopup::AskWithdraw()
 void PrivacyPopup::BuildTemplate(engine::GameObject& root)
 {
     using korvet::StringIds;
-    const engine::Vector2 size{520.0f, 500.0f};
+    const engine::Vector2 size{520.0f, 460.0f};
     engine::RectTransform& rect = engine::EnsureRectTransform(root);
     rect.SetAnchorMin({0.5f, 0.5f});
     rect.SetAnchorMax({0.5f, 0.5f});
@@ -179,13 +179,13 @@ void PrivacyPopup::BuildTemplate(engine::GameObject& root)
     ui::Label(title, "<b>" + GameTexts::Get(StringIds::ConsentAndPrivacy) + "</b>", 32.0f);
     auto& popup = root.AddComponent<PrivacyPopup>();
     popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-    engine::GameObject& body = ui::Rect("Content", self, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -105.0f}, {size.x - 60.0f, 50.0f});
-    popup.content = &ui::Label(body, GameTexts::Get(StringIds::GdprConsentAndPrivacy), 22.0f);
-    popup.userAgreementButton = &ui::TextButton("UserAgreement", self, {0.5f, 0.5f}, {0.0f, 55.0f}, {400.0f, 62.0f},
+    engine::GameObject& body = ui::Rect("Content", self, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -95.0f}, {size.x - 60.0f, 30.0f});
+    popup.content = &ui::Label(body, "", 22.0f); // left empty: the title says it all
+    popup.userAgreementButton = &ui::TextButton("UserAgreement", self, {0.5f, 0.5f}, {0.0f, 65.0f}, {400.0f, 62.0f},
                                                 GameTexts::Get(StringIds::GdprUserAgreement), ui::Look::Neutral(), 24.0f);
-    popup.privacyPolicyButton = &ui::TextButton("PrivacyPolicy", self, {0.5f, 0.5f}, {0.0f, -20.0f}, {400.0f, 62.0f},
+    popup.privacyPolicyButton = &ui::TextButton("PrivacyPolicy", self, {0.5f, 0.5f}, {0.0f, -10.0f}, {400.0f, 62.0f},
                                                 GameTexts::Get(StringIds::GdprPrivacyAndPolicy), ui::Look::Neutral(), 24.0f);
-    popup.withdrawButton = &ui::TextButton("Withdraw", self, {0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 62.0f},
+    popup.withdrawButton = &ui::TextButton("Withdraw", self, {0.5f, 0.5f}, {0.0f, -85.0f}, {400.0f, 62.0f},
                                            GameTexts::Get(StringIds::GdprWithdrawConsent), ui::Look::Neutral(), 24.0f);
     popup.closeButton = &ui::TextButton("Close", self, {0.5f, 0.0f}, {0.0f, 50.0f}, {240.0f, 60.0f},
                                         GameTexts::Get(StringIds::Close), ui::Look::Accent(), 26.0f);

@@ -55,7 +55,7 @@ engine::Button& TextButton(const std::string& name, engine::Transform* parent, e
     button.targetGraphic = &image;
     engine::GameObject& labelObject = Rect("Label", &object.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {-16.0f, -4.0f});
     engine::Text& label = Label(labelObject, text, fontSize);
-    label.wrap = false;
+    label.wrap = true; // a label too long for one line wraps before it shrinks
     label.autoSize = true;
     label.maxFontSize = fontSize;
     label.minFontSize = std::min(fontSize, 12.0f);
