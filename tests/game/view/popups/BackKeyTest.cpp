@@ -7,10 +7,12 @@
 #include "game/logic/IScreenManager.h"
 #include "game/view/popups/SettingsPopup.h"
 #include "game/view/popups/StatisticsPopup.h"
+#include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UiKit.h"
 #include "korvet/core/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -79,6 +81,21 @@ TEST_F(BackKeyTest, BackKeyAndDimmerTapReachOnlyTheTopPopup)
         EXPECT_EQ(scene.manager->PopupCount(), 0);
         EXPECT_EQ(scene.DimmerCount(), 0);
     }
+}
+
+TEST_F(BackKeyTest, WithNoPopupTheHudIsAskedBeforeTheQuitPopup)
+{
+    engine::GameObject& hudObject = engine::GameObject::Create("HUD");
+    auto& hud = hudObject.AddComponent<HUDManager>();
+    hud.CurrentHUDButtonsRibbon = &engine::GameObject::Create("Ribbon").AddComponent<HUDButtonsNormal>();
+    scene.manager->portraitHUD = &hud;
+    scene.manager->landscapeHUD = &hud;
+    scene.manager->SelectOrientation(engine::ScreenOrientation::LandscapeLeft);
+    ASSERT_EQ(scene.manager->currentHUD.Get(), &hud);
+    scene.pump.Run(1);
+    Back(); // the ribbon has nothing to close: the quit popup opens
+    scene.pump.Run(1);
+    EXPECT_NE(dynamic_cast<ProbePopup*>(scene.manager->TopPopup()), nullptr);
 }
 
 TEST_F(BackKeyTest, ATapOnTheReleasedDimmerDoesNothing)
