@@ -2,9 +2,13 @@
 
 #include "game/logic/GameTexts.h"
 #include "game/logic/SettingsModel.h"
+#include "game/view/orientation/OrientationManager.h"
+#include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/UiKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -14,6 +18,30 @@ namespace solitaire {
 std::string SettingsPopup::ToggleText(const std::string& label, bool on)
 {
     return label + (on ? "   <color=#68DD51FF><b>ON</b></color>" : "   <color=#D7D7D7FF>OFF</color>");
+}
+
+std::string SettingsPopup::ThumbnailOf(const std::vector<std::string>& thumbnails, int themeId)
+{
+    if (thumbnails.empty()) return "";
+    const int last = static_cast<int>(thumbnails.size()) - 1;
+    return thumbnails[static_cast<std::size_t>(std::clamp(themeId, 0, last))];
+}
+
+std::vector<std::string> SettingsPopup::Thumbnails(SettingsItem item)
+{
+    const engine::ScreenOrientation o = OrientationManager::CurrentOrientation();
+    std::vector<std::string> names;
+    auto collect = [&names](const auto* provider) {
+        if (!provider) return;
+        for (const auto& theme : provider->Themes) names.push_back(theme.thumbnail);
+    };
+    switch (item) {
+    case SettingsItem::BOARD_THEME: collect(BackgroundThemeProvider::Resource(o)); break;
+    case SettingsItem::CARD_BACK_THEME: collect(CardBackThemeProvider::Resource(o)); break;
+    case SettingsItem::CARD_FRONT_THEME: collect(CardFaceThemeProvider::Resource(o)); break;
+    default: break;
+    }
+    return names;
 }
 
 std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
@@ -38,7 +66,18 @@ std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
         }
         engine::Button& row = ui::TextButton("Row", content, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight - 6.0f}, text,
                                              ui::Look::Neutral(), 24.0f * fontScale);
-        fieldDictionary[field.itemType] = Row{ui::ButtonLabel(row), text};
+        Row entry{ui::ButtonLabel(row), text, {}};
+        if (field.fieldType == SettingFieldType::SWITCH) {
+            // The current theme's thumbnail at the row's right end.
+            const float side = rowHeight - 12.0f;
+            engine::GameObject& picture = ui::Rect("Thumbnail", &row.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f},
+                                                   {-side * 0.5f - 8.0f, 0.0f}, {side * 1.5f, side});
+            engine::Image& image = ui::Panel(picture, engine::Color::White());
+            image.raycastTarget = false;
+            picture.SetActive(false);
+            entry.thumbnail = &image;
+        }
+        fieldDictionary[field.itemType] = entry;
         auto action = setup.actions.find(field.itemType);
         if (action != setup.actions.end() && action->second) row.onClick.Add(action->second);
         if (auto e = setup.toggleEvents.find(field.itemType); e != setup.toggleEvents.end() && e->second) {
@@ -83,7 +122,17 @@ void SettingsPopup::UpdateSwitch(SettingsItem item, int themeId)
 {
     auto it = fieldDictionary.find(item);
     if (it == fieldDictionary.end()) return;
-    if (auto* label = it->second.label.Get()) label->text = it->second.text + "   <b>" + std::to_string(themeId + 1) + "</b>";
+    const std::string name = ThumbnailOf(Thumbnails(item), themeId);
+    engine::Image* image = it->second.thumbnail.Get();
+    const engine::Sprite sprite = image && !name.empty() ? engine::TextureCache::Instance().GetSprite(name) : engine::Sprite{};
+    if (image) {
+        image->sprite = sprite;
+        image->GetGameObject().SetActive(sprite.IsValid());
+    }
+    // Without a picture the row names the theme by its number.
+    if (auto* label = it->second.label.Get()) {
+        label->text = sprite.IsValid() ? it->second.text : it->second.text + "   <b>" + std::to_string(themeId + 1) + "</b>";
+    }
 }
 
 void SettingsPopup::Appear()

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 class Transform;
 }
@@ -46,6 +47,12 @@ public:
     void Close();
     // The text a toggle row shows.
     static std::string ToggleText(const std::string& label, bool on);
+    // The thumbnail of a theme id in a list of thumbnails: the id is clamped into the list; an
+    // empty list (or an empty name) gives none.
+    static std::string ThumbnailOf(const std::vector<std::string>& thumbnails, int themeId);
+    // The thumbnails of a theme row's list in the current orientation; empty for other rows and
+    // when the list is missing.
+    static std::vector<std::string> Thumbnails(SettingsItem item);
 
 protected:
     void OnDestroy() override;
@@ -54,6 +61,7 @@ private:
     struct Row {
         engine::Handle<engine::Text> label;
         std::string text;
+        engine::Handle<engine::Image> thumbnail; // theme rows only
     };
     std::map<SettingsItem, Row> fieldDictionary;
     std::vector<std::pair<ToggleFieldChangeEvent*, engine::EventToken>> toggleTokens;

@@ -8,6 +8,7 @@
 #include "game/logic/SettingsController.h"
 #include "game/logic/StatisticsModel.h"
 #include "game/view/popups/EndGamePopup.h"
+#include "game/view/popups/SettingsPopup.h"
 #include "game/view/popups/SmallPopups.h"
 #include "game/view/popups/StatisticsPopup.h"
 #include "korvet/core/AppDeclinationManager.h"
@@ -43,6 +44,23 @@ TEST(StatisticsValueTest, WonGamesShowTheStoredWholeCount)
                                                 StatisticsPopup::StatisticFieldType::GAME_WON_COUNT),
                   c.expected);
     }
+}
+
+TEST(SettingsThumbnailTest, ThemeIdsOutsideTheListAreClampedAndEmptyListsGiveNone)
+{
+    const std::vector<std::string> three{"a", "b", "c"};
+    struct Case {
+        const std::vector<std::string>* list;
+        int id;
+        const char* expected;
+    };
+    const std::vector<std::string> none;
+    for (const Case& c : {Case{&three, 1, "b"}, Case{&three, -1, "a"}, Case{&three, 3, "c"}, Case{&three, 1000, "c"},
+                          Case{&none, 0, ""}, Case{&none, -5, ""}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(SettingsPopup::ThumbnailOf(*c.list, c.id), c.expected);
+    }
+    EXPECT_TRUE(SettingsPopup::Thumbnails(SettingsItem::SOUND).empty()); // not a theme row
 }
 
 TEST(PopupTemplateProviderTest, ShortOrEmptyListsAnswerNoTemplate)
