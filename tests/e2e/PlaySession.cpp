@@ -1,0 +1,307 @@
+#include "tests/e2e/PlaySession.h"
+
+#include "app/Presentation.h"
+#include "app/Program.h"
+#include "app/ProgramOptions.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/logic/GameController.h"
+#include "game/logic/GameModel.h"
+#include "game/logic/GameSettingsModel.h"
+#include "game/logic/MoveModel.h"
+#include "game/logic/ScoreModel.h"
+#include "game/logic/SettingsController.h"
+#include "game/logic/StackUtility.h"
+#include "game/logic/TimeModel.h"
+#include "game/view/GameScene.h"
+#include "game/view/board/CardManager.h"
+#include "game/view/board/CardView3D.h"
+#include "game/view/board/GameView.h"
+#include "game/view/screens/GameScenes.h"
+#include "game/view/ui/UIManager.h"
+#include "korvet/core/DataCache.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace solitaire::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double FrameSeconds = 1.0 / 60.0;
+engine::ManualClock* manualClock = nullptr;
+}
+
+PlaySession::PlaySession(const std::string& name, PlaySetup s) : setup(std::move(s))
+{
+    dataDir = fs::current_path() / "e2e_play" / name;
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    fs::create_directories(dataDir, ec);
+}
+
+PlaySession::~PlaySession() = default;
+
+void PlaySession::Then(const std::string& what, Step step, int frameBudget)
+{
+    script.push_back({what, std::move(step), frameBudget});
+}
+
+void PlaySession::Frames(int count)
+{
+    auto left = std::make_shared<int>(count);
+    Then("let " + std::to_string(count) + " frames run", [left] { return --*left <= 0; }, count + 1);
+}
+
+void PlaySession::Settle()
+{
+    Then("let every tween finish", [] { return engine::Tween::Count() == 0; }, 600);
+}
+
+void PlaySession::Tap(std::function<engine::Vector2()> where)
+{
+    auto at = std::make_shared<engine::Vector2>();
+    Then("press", [at, where] {
+        *at = where();
+        engine::PointerInput::Instance().InjectDown(*at);
+        return true;
+    });
+    Then("release", [at] {
+        engine::PointerInput::Instance().InjectUp(*at);
+        return true;
+    });
+}
+
+void PlaySession::Drag(std::function<engine::Vector2()> from, std::function<engine::Vector2()> to)
+{
+    constexpr int Steps = 8;
+    auto start = std::make_shared<engine::Vector2>();
+    auto end = std::make_shared<engine::Vector2>();
+    auto step = std::make_shared<int>(0);
+    Then("press to drag", [start, end, from, to] {
+        *start = from();
+        *end = to();
+        engine::PointerInput::Instance().InjectDown(*start);
+        return true;
+    });
+    Then("drag", [start, end, step] {
+        const float t = static_cast<float>(++*step) / Steps;
+        engine::PointerInput::Instance().InjectMove(*start + (*end - *start) * t);
+        return *step >= Steps;
+    }, Steps + 1);
+    Then("drop", [end] {
+        engine::PointerInput::Instance().InjectUp(*end);
+        return true;
+    });
+}
+
+void PlaySession::Shot(const std::string& fileName)
+{
+    const fs::path path = dataDir / fileName;
+    Then("screenshot " + fileName, [path] { return engine::Graphics::Instance().SaveScreenshot(path.string()); }, 1);
+}
+
+void PlaySession::WriteStore() const
+{
+    using korvet::DataCache;
+    nlohmann::json store = nlohmann::json::object();
+    nlohmann::json keys = nlohmann::json::array();
+    store["terms"] = DataCache::EncodeBase64(R"({"ConsentGiven":true})");
+    if (setup.savedGame) {
+        store["CurrentGame"] = DataCache::EncodeBase64("\"\"");
+        store["Games_Normal"] = DataCache::EncodeBase64(DataCache::Serialize(*setup.savedGame));
+        keys = {"CurrentGame", "Games_Normal"};
+    }
+    store[DataCache::KeyListId] = DataCache::EncodeBase64(nlohmann::json{{"Ids", keys}}.dump());
+    std::ofstream(dataDir / "prefs.json") << store.dump();
+}
+
+void PlaySession::Advance()
+{
+    ++frames;
+    if (finished) return;
+    if (current >= script.size()) {
+        finished = true;
+        engine::Application::Quit();
+        return;
+    }
+    Entry& entry = script[current];
+    if (entry.step()) {
+        ++current;
+        spent = 0;
+    } else if (++spent > entry.budget) {
+        failure = "step " + std::to_string(current) + " (" + entry.what + ") did not finish in " +
+                  std::to_string(entry.budget) + " frames";
+        engine::Log::Error("e2e: " + failure);
+        engine::Application::Quit();
+        current = script.size();
+        finished = true;
+    }
+}
+
+int PlaySession::Run()
+{
+    // The library's and the game's singletons live for the process: one program run per process
+    // (ctest starts each test on its own).
+    static bool ran = false;
+    if (ran) {
+        failure = "a second program run in one process; run each test on its own (ctest, --gtest_filter)";
+        return -1;
+    }
+    ran = true;
+    WriteStore();
+    engine::Log::SetConsoleEnabled(false);
+    app::ProgramOptions options;
+    options.dataDir = dataDir;
+    options.offscreen = true;
+    options.frames = setup.frameLimit;
+    if (setup.portrait) options.device = app::DeviceClass::Phone;
+    app::Program program(options);
+    app::AttachPresentation(program);
+    app::ProgramHooks& hooks = program.Hooks();
+    hooks.pacesItself = true;
+    hooks.startUp = [next = std::move(hooks.startUp)](const app::ProgramOptions& o) {
+        if (next && !next(o)) return false;
+        GameScene::RegisterTemplates();
+        auto clock = std::make_unique<engine::ManualClock>();
+        manualClock = clock.get();
+        engine::Time::UseClock(std::move(clock));
+        return RegisterGameScenes([](engine::Scene& scene) { GameScene::Build(scene); });
+    };
+    hooks.beginFrame = [this, next = std::move(hooks.beginFrame)] {
+        if (next) next();
+        if (manualClock) manualClock->Advance(FrameSeconds);
+        Advance();
+    };
+    if (setup.leftHanded) {
+        // Switched after the deal, so the change notification moves a laid-out table.
+        script.insert(script.begin(), Entry{"switch to the left hand", [] {
+                                                SettingsController::Instance().SettingsData().SetLeftHanded(true);
+                                                return true;
+                                            }, 1});
+    }
+    script.insert(script.begin(), Entry{"wait for the dealt table", [] {
+                                            return Game() != nullptr && GameView::Instance() != nullptr &&
+                                                   CardManager::Instance() != nullptr &&
+                                                   CardManager::Instance()->ViewCount() == 52;
+                                        }, 1200});
+    const int code = program.Run();
+    manualClock = nullptr;
+    return code;
+}
+
+GameModel* PlaySession::Game() { return GameController::Instance().GameData(); }
+
+UIManager* PlaySession::Screens() { return UIManager::Instance(); }
+
+engine::Vector2 PlaySession::CardOnScreen(int cardId)
+{
+    CardManager* cards = CardManager::Instance();
+    CardView3D* view = cards ? cards->GetView(cardId) : nullptr;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!view || !camera) return {-1.0f, -1.0f};
+    const engine::Vector3 p = camera->WorldToScreenPoint(view->CurrentPosition());
+    return {p.x, p.y};
+}
+
+engine::Vector2 PlaySession::StackOnScreen(StackType type)
+{
+    GameView* board = GameView::Instance();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!board || !camera) return {-1.0f, -1.0f};
+    const engine::Vector3 p = camera->WorldToScreenPoint(board->GetStackPosition(type));
+    return {p.x, p.y};
+}
+
+engine::Vector2 PlaySession::CardSizeOnScreen()
+{
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || camera->orthographicSize <= 0.0f) return {};
+    const float perUnit = static_cast<float>(engine::Screen::Height()) / (2.0f * camera->orthographicSize);
+    return {CardView3D::Width * perUnit, CardView3D::Height * perUnit};
+}
+
+engine::Vector2 PlaySession::ButtonOnScreen(const engine::Button& button)
+{
+    engine::Vector2 corners[4];
+    engine::EnsureRectTransform(const_cast<engine::Button&>(button).GetGameObject()).GetScreenCorners(corners);
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+int PlaySession::CardsInPiles()
+{
+    GameModel* game = Game();
+    if (!game) return 0;
+    int count = 0;
+    for (StackType type : StackUtility::StackTypes) count += game->GetStack(type).Count();
+    return count;
+}
+
+std::vector<std::string> PlaySession::LogErrors() const
+{
+    std::vector<std::string> errors;
+    std::ifstream in(dataDir / app::Program::LogFileName);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("[error]") != std::string::npos) errors.push_back(line);
+    }
+    return errors;
+}
+
+std::optional<engine::Texture> PlaySession::LoadShot(const std::string& fileName) const
+{
+    std::ifstream in(dataDir / fileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return engine::Texture::Decode(bytes, fileName);
+}
+
+GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& piles)
+{
+    const GameModel fresh(std::nullopt, std::nullopt, GameSettingsModel());
+    GameDataSaved record(fresh, ScoreModel(), TimeModel(), MoveModel());
+    record.cards.clear();
+    for (StackType type : StackUtility::StackTypes) record.PileIds(type).clear();
+    record.moves.clear();
+    record.movesCount = 0;
+    for (const auto& [type, cards] : piles) {
+        for (const PlacedCard& card : cards) {
+            const int id = static_cast<int>(record.cards.size());
+            record.cards.push_back({static_cast<int>(card.suit), card.value, card.faceDown, type});
+            record.PileIds(type).push_back(id);
+        }
+    }
+    return record;
+}
+
+float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max)
+{
+    const engine::Color table{0.09f, 0.42f, 0.22f, 1.0f};
+    int differing = 0;
+    int total = 0;
+    for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y) {
+        for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) {
+            const engine::Color c = image.GetPixel(x, image.Height() - 1 - y);
+            ++total;
+            const float d = std::max({std::abs(c.r - table.r), std::abs(c.g - table.g), std::abs(c.b - table.b)});
+            if (d > 0.1f) ++differing;
+        }
+    }
+    return total == 0 ? 0.0f : static_cast<float>(differing) / static_cast<float>(total);
+}
+
+} // namespace solitaire::e2e

@@ -1,0 +1,103 @@
+#pragma once
+
+// The whole program run in this process: the real start flow, the game scene and the SDL renderer
+// off-screen, on a manual clock advanced 1/60 s before each frame, driven by a script of steps
+// that inject pointer samples at screen positions computed from the camera and the canvases.
+
+#include "engine/math/Vector2.h"
+#include "engine/render/Texture.h"
+#include "game/logic/GameDataSaved.h"
+#include "game/logic/StackType.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace solitaire {
+class GameModel;
+class UIManager;
+}
+
+namespace solitaire::e2e {
+
+struct PlaySetup {
+    bool portrait = false;                    // the phone screen, 450 x 900
+    bool leftHanded = false;                  // switched on once the table is dealt
+    std::optional<GameDataSaved> savedGame;   // stored as the current game before start
+    int frameLimit = 20000;                   // the run stops here whatever the script's state
+};
+
+class PlaySession {
+public:
+    using Step = std::function<bool()>;       // true when done; runs once per frame until then
+
+    PlaySession(const std::string& name, PlaySetup setup);
+    ~PlaySession();
+
+    // ---- Script -------------------------------------------------------------------------------
+    // A failed step (over its frame budget) is reported with its name and ends the run.
+    void Then(const std::string& what, Step step, int frameBudget = 600);
+    void Frames(int count);                              // lets the table run that many frames
+    void Settle();                                       // until no tween runs (or 10 s)
+    void Tap(std::function<engine::Vector2()> where);
+    void Drag(std::function<engine::Vector2()> from, std::function<engine::Vector2()> to);
+    void Shot(const std::string& fileName);              // the last frame as PNG in the data folder
+    int Run();                                           // the program's exit code; once per process
+
+    // ---- Inside steps -------------------------------------------------------------------------
+    static GameModel* Game();
+    static UIManager* Screens();
+    static engine::Vector2 CardOnScreen(int cardId);     // screen pixels, origin bottom-left
+    static engine::Vector2 StackOnScreen(StackType type);
+    static engine::Vector2 CardSizeOnScreen();           // a card's width and height in pixels
+    static engine::Vector2 ButtonOnScreen(const engine::Button& button);
+    static int CardsInPiles();                           // cards over the thirteen piles
+
+    // ---- After the run ------------------------------------------------------------------------
+    std::filesystem::path DataDir() const { return dataDir; }
+    std::vector<std::string> LogErrors() const;          // the log's error lines
+    std::optional<engine::Texture> LoadShot(const std::string& fileName) const;
+    bool Finished() const { return finished; }
+    const std::string& Failure() const { return failure; }
+    int FramesRun() const { return frames; }
+
+    PlaySetup setup;
+
+private:
+    struct Entry {
+        std::string what;
+        Step step;
+        int budget;
+    };
+    void WriteStore() const;
+    void Advance();                                      // one script frame
+
+    std::filesystem::path dataDir;
+    std::vector<Entry> script;
+    std::size_t current = 0;
+    int spent = 0;
+    int frames = 0;
+    bool finished = false;
+    std::string failure;
+};
+
+// A game record: the thirteen piles given bottom first as (suit, value, faceDown); every card
+// listed once. The deal and rules are those of a fresh game.
+struct PlacedCard {
+    Suit suit;
+    int value;
+    bool faceDown = false;
+};
+GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& piles);
+
+// Pixels that differ from the table's clear colour inside the rectangle (screen pixels, origin
+// bottom-left) of the image, as a fraction.
+float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max);
+
+} // namespace solitaire::e2e

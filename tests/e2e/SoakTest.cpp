@@ -1,0 +1,115 @@
+// Random pointer input over a dealt game: whatever is pressed, dragged and released, the cards
+// stay one deck over the piles, the popup stack stays consistent and nothing is logged as an error.
+
+#include "tests/e2e/PlaySession.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Screen.h"
+#include "game/logic/CardModel.h"
+#include "game/logic/GameModel.h"
+#include "game/logic/StackUtility.h"
+#include "game/view/popups/BasePopup.h"
+#include "game/view/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace solitaire::e2e {
+namespace {
+
+struct Check {
+    int badDecks = 0;
+    int badPopups = 0;
+    int maxPopups = 0;
+    int presses = 0;
+};
+
+// The cards form one deck: 52 distinct cards over the thirteen piles, each id once.
+bool OneDeck()
+{
+    GameModel* game = PlaySession::Game();
+    if (!game) return false;
+    std::set<int> ids;
+    std::set<std::pair<int, int>> faces;
+    int count = 0;
+    for (StackType type : StackUtility::StackTypes) {
+        for (const CardModel* card : game->GetStack(type).Cards) {
+            ++count;
+            ids.insert(card->Id);
+            faces.insert({static_cast<int>(card->Suit), card->Value});
+        }
+    }
+    return count == 52 && ids.size() == 52 && faces.size() == 52;
+}
+
+// The stack and the scene agree: as many popups shown as stacked, the top one among them.
+bool PopupsConsistent(int& count)
+{
+    UIManager* ui = PlaySession::Screens();
+    if (!ui) return false;
+    count = ui->PopupCount();
+    BasePopup* top = ui->TopPopup();
+    if ((count == 0) != (top == nullptr)) return false;
+    if (top && !top->GetGameObject().ActiveInHierarchy()) return false;
+    const std::vector<BasePopup*> shown = engine::FindObjectsOfType<BasePopup>();
+    return static_cast<int>(shown.size()) >= count;
+}
+
+TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
+{
+    constexpr int Frames = 3000;
+    PlaySession play("soak", {});
+    auto check = std::make_shared<Check>();
+    auto random = std::make_shared<std::mt19937>(20261227u);
+    auto pressed = std::make_shared<bool>(false);
+    auto left = std::make_shared<int>(Frames);
+    play.Settle();
+    play.Then("random input", [=] {
+        std::uniform_real_distribution<float> x(0.0f, static_cast<float>(engine::Screen::Width()));
+        std::uniform_real_distribution<float> y(0.0f, static_cast<float>(engine::Screen::Height()));
+        std::uniform_int_distribution<int> choice(0, 9);
+        engine::PointerInput& pointer = engine::PointerInput::Instance();
+        const engine::Vector2 at{x(*random), y(*random)};
+        const int c = choice(*random);
+        if (!*pressed && c < 3) {
+            pointer.InjectDown(at);
+            *pressed = true;
+            ++check->presses;
+        } else if (*pressed && c < 5) {
+            pointer.InjectMove(at);
+        } else if (*pressed && c < 8) {
+            pointer.InjectUp(at);
+            *pressed = false;
+        }
+        if (!OneDeck()) ++check->badDecks;
+        int popups = 0;
+        if (!PopupsConsistent(popups)) ++check->badPopups;
+        check->maxPopups = std::max(check->maxPopups, popups);
+        return --*left <= 0;
+    }, Frames + 1);
+    play.Then("release", [pressed] {
+        if (*pressed) engine::PointerInput::Instance().InjectUp({1.0f, 1.0f});
+        return true;
+    });
+    play.Frames(120);
+    play.Shot("soak.png");
+    play.Then("final look", [check] {
+        if (!OneDeck()) ++check->badDecks;
+        int popups = 0;
+        if (!PopupsConsistent(popups)) ++check->badPopups;
+        return true;
+    });
+    ASSERT_EQ(play.Run(), 0);
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+    EXPECT_GT(check->presses, 300);
+    EXPECT_EQ(check->badDecks, 0);
+    EXPECT_EQ(check->badPopups, 0);
+    const std::vector<std::string> errors = play.LogErrors();
+    EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
+}
+
+} // namespace
+} // namespace solitaire::e2e
