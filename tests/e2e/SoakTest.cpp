@@ -25,7 +25,18 @@ struct Check {
     int badPopups = 0;
     int maxPopups = 0;
     int presses = 0;
+    int changes = 0;                 // frames after which the piles' counts differ
+    std::vector<int> counts;
 };
+
+std::vector<int> PileCounts()
+{
+    std::vector<int> counts;
+    if (GameModel* game = PlaySession::Game()) {
+        for (StackType type : StackUtility::StackTypes) counts.push_back(game->GetStack(type).Count());
+    }
+    return counts;
+}
 
 // The cards form one deck: 52 distinct cards over the thirteen piles, each id once.
 bool OneDeck()
@@ -72,8 +83,15 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
         std::uniform_real_distribution<float> y(0.0f, static_cast<float>(engine::Screen::Height()));
         std::uniform_int_distribution<int> choice(0, 9);
         engine::PointerInput& pointer = engine::PointerInput::Instance();
-        const engine::Vector2 at{x(*random), y(*random)};
         const int c = choice(*random);
+        // Half the samples go to a card or a pile, the rest anywhere (the HUD, popups, the table).
+        engine::Vector2 at{x(*random), y(*random)};
+        if (choice(*random) < 5) {
+            std::uniform_int_distribution<int> card(0, 51);
+            std::uniform_int_distribution<int> stack(0, static_cast<int>(StackUtility::StackTypes.size()) - 1);
+            at = *pressed ? PlaySession::StackOnScreen(StackUtility::StackTypes[stack(*random)])
+                          : PlaySession::CardOnScreen(card(*random));
+        }
         if (!*pressed && c < 3) {
             pointer.InjectDown(at);
             *pressed = true;
@@ -85,6 +103,9 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
             *pressed = false;
         }
         if (!OneDeck()) ++check->badDecks;
+        std::vector<int> counts = PileCounts();
+        if (counts != check->counts) ++check->changes;
+        check->counts = std::move(counts);
         int popups = 0;
         if (!PopupsConsistent(popups)) ++check->badPopups;
         check->maxPopups = std::max(check->maxPopups, popups);
@@ -105,6 +126,7 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
     ASSERT_EQ(play.Run(), 0);
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
     EXPECT_GT(check->presses, 300);
+    EXPECT_GT(check->changes, 5);   // the input did move cards
     EXPECT_EQ(check->badDecks, 0);
     EXPECT_EQ(check->badPopups, 0);
     const std::vector<std::string> errors = play.LogErrors();
