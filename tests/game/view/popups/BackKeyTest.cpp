@@ -53,8 +53,11 @@ TEST_F(BackKeyTest, WithNoPopupTheQuitPopupOpensAndTheNextBackClosesIt)
     Back();
     EXPECT_EQ(quit->backPresses, 1);
     EXPECT_EQ(scene.manager->PopupCount(), 0);
-    Back(); // during its exit: the stack is empty, but nothing opens over a closing popup's blocker
+    // During its exit the stack is already empty: the key asks for the quit popup again.
+    Back();
     scene.Settle();
+    EXPECT_EQ(scene.manager->PopupCount(), 1);
+    EXPECT_EQ(scene.DimmerCount(), 1);
 }
 
 TEST_F(BackKeyTest, BackKeyAndDimmerTapReachOnlyTheTopPopup)
