@@ -186,6 +186,7 @@ int PlaySession::Run()
     hooks.beginFrame = [this, next = std::move(hooks.beginFrame)] {
         if (next) next();
         if (manualClock) manualClock->Advance(FrameSeconds);
+        if (frameHook) frameHook();
         Advance();
     };
     if (setup.leftHanded) {
@@ -286,6 +287,33 @@ GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<Pla
         }
     }
     return record;
+}
+
+namespace {
+// Every card of the suit from `from` down or up to `to`, face up.
+std::vector<PlacedCard> Run(Suit suit, int from, int to)
+{
+    std::vector<PlacedCard> cards;
+    const int step = from <= to ? 1 : -1;
+    for (int v = from;; v += step) {
+        cards.push_back({suit, v, false});
+        if (v == to) break;
+    }
+    return cards;
+}
+} // namespace
+
+GameDataSaved NearWinRecord()
+{
+    return BuildRecord({{StackType::Hearts, Run(Suit::Hearts, 1, 5)},
+                        {StackType::Spades, Run(Suit::Spades, 1, 5)},
+                        {StackType::Clubs, Run(Suit::Clubs, 1, 5)},
+                        {StackType::Diamonds, Run(Suit::Diamonds, 1, 5)},
+                        {StackType::Discard, {{Suit::Hearts, 6, false}}},
+                        {StackType::S1, Run(Suit::Spades, 13, 6)},
+                        {StackType::S2, Run(Suit::Hearts, 13, 7)},
+                        {StackType::S3, Run(Suit::Clubs, 13, 6)},
+                        {StackType::S4, Run(Suit::Diamonds, 13, 6)}});
 }
 
 float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max)

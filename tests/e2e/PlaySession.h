@@ -47,7 +47,8 @@ public:
     void Settle();                                       // until no tween runs (or 10 s)
     void Tap(std::function<engine::Vector2()> where);
     void Drag(std::function<engine::Vector2()> from, std::function<engine::Vector2()> to);
-    void Shot(const std::string& fileName);              // the last frame as PNG in the data folder
+    void Shot(const std::string& fileName);
+    std::function<void()> frameHook;                     // before every frame, after the clock              // the last frame as PNG in the data folder
     int Run();                                           // the program's exit code; once per process
 
     // ---- Inside steps -------------------------------------------------------------------------
@@ -95,6 +96,10 @@ struct PlacedCard {
     bool faceDown = false;
 };
 GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& piles);
+
+// Aces to fives on the foundations, the six of hearts on the discard pile, the rest face up in
+// four descending piles: playing the six leaves a table the game finishes by itself.
+GameDataSaved NearWinRecord();
 
 // Pixels that differ from the table's clear colour inside the rectangle (screen pixels, origin
 // bottom-left) of the image, as a fraction.

@@ -48,18 +48,6 @@ HUDButtonsNormal* Ribbon()
     return hud ? hud->HUDNormal.Get() : nullptr;
 }
 
-// Every card of the suit from `from` to `to` (descending when from > to), face up.
-std::vector<PlacedCard> Run(Suit suit, int from, int to)
-{
-    std::vector<PlacedCard> cards;
-    const int step = from <= to ? 1 : -1;
-    for (int v = from;; v += step) {
-        cards.push_back({suit, v, false});
-        if (v == to) break;
-    }
-    return cards;
-}
-
 // ---- A dealt table on every screen and hand -------------------------------------------------------
 
 struct Screen {
@@ -227,21 +215,6 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
 }
 
 // ---- The win --------------------------------------------------------------------------------------
-
-// Aces to fives on the foundations, the six of hearts on the discard pile, the rest face up in
-// four descending piles: playing the six leaves a table the game finishes by itself.
-GameDataSaved NearWinRecord()
-{
-    return BuildRecord({{StackType::Hearts, Run(Suit::Hearts, 1, 5)},
-                        {StackType::Spades, Run(Suit::Spades, 1, 5)},
-                        {StackType::Clubs, Run(Suit::Clubs, 1, 5)},
-                        {StackType::Diamonds, Run(Suit::Diamonds, 1, 5)},
-                        {StackType::Discard, {{Suit::Hearts, 6, false}}},
-                        {StackType::S1, Run(Suit::Spades, 13, 6)},
-                        {StackType::S2, Run(Suit::Hearts, 13, 7)},
-                        {StackType::S3, Run(Suit::Clubs, 13, 6)},
-                        {StackType::S4, Run(Suit::Diamonds, 13, 6)}});
-}
 
 class WinTest : public ::testing::TestWithParam<Screen> {};
 
