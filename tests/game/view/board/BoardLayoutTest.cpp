@@ -1,0 +1,104 @@
+// The table's layout maths: the camera for each screen and the columns for either hand.
+
+#include "game/view/board/BoardLayout.h"
+
+#include "game/logic/StackUtility.h"
+#include "engine/render/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace solitaire {
+namespace {
+
+using engine::ScreenOrientation;
+using engine::Vector3;
+
+TEST(BoardLayoutTest, CameraForEachScreen)
+{
+    const Vector3 landscapePoint{0.5f, -0.25f, 3.0f};
+    struct Case {
+        const char* name;
+        ScreenOrientation orientation;
+        int width, height;
+        float size;
+        Vector3 position;
+    } cases[] = {
+        {"phone 9:16", ScreenOrientation::Portrait, 900, 1600, 4.4444f, {0.0f, 0.525f, -1000.0f}},
+        {"phone 9:19.5", ScreenOrientation::Portrait, 900, 1950, 5.4167f, {0.0f, 0.0f, -1000.0f}},
+        {"phone 450x900", ScreenOrientation::Portrait, 450, 900, 5.0f, {0.0f, 0.225f, -1000.0f}},
+        {"tablet", ScreenOrientation::LandscapeLeft, 1280, 800, 2.8f, {0.5f, -0.25f, -997.0f}},
+        {"portrait without a width keeps landscape", ScreenOrientation::Portrait, 0, 900, 2.8f, {0.5f, -0.25f, -997.0f}},
+        {"portrait without a height keeps landscape", ScreenOrientation::Portrait, 450, 0, 2.8f, {0.5f, -0.25f, -997.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoardLayout::CameraSetup setup = BoardLayout::CameraFor(c.orientation, c.width, c.height, landscapePoint, 2.8f);
+        EXPECT_NEAR(setup.orthographicSize, c.size, 1e-3f);
+        EXPECT_NEAR(setup.position.x, c.position.x, 1e-4f);
+        EXPECT_NEAR(setup.position.y, c.position.y, 1e-3f);
+        EXPECT_NEAR(setup.position.z, c.position.z, 1e-4f);
+    }
+}
+
+TEST(BoardLayoutTest, BandWidensSymmetricallyToTheMinimumSpanOnly)
+{
+    struct Case {
+        const char* name;
+        float left, right;
+    } cases[] = {{"wide enough", -3.0f, 3.0f},  {"exactly the span", -2.1f, 2.1f}, {"narrow", -1.0f, 1.5f},
+                 {"a point", 0.7f, 0.7f},       {"reversed", 1.0f, -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Vector2 band = BoardLayout::WidenBand(c.left, c.right);
+        if (c.right - c.left >= BoardLayout::minimumSpan) {
+            EXPECT_FLOAT_EQ(band.x, c.left);
+            EXPECT_FLOAT_EQ(band.y, c.right);
+            continue;
+        }
+        EXPECT_GE(band.y - band.x, BoardLayout::minimumSpan - 1e-4f);
+        EXPECT_LT(band.y - band.x, BoardLayout::minimumSpan + 2.0f * BoardLayout::widenStep + 1e-3f);
+        EXPECT_NEAR(band.x + band.y, c.left + c.right, 1e-3f);   // the centre stays
+    }
+}
+
+TEST(BoardLayoutTest, SevenEvenColumnsOverTheBand)
+{
+    const auto wide = BoardLayout::Columns(-3.0f, 3.0f);
+    for (int i = 0; i < BoardLayout::pileCount; ++i) EXPECT_FLOAT_EQ(wide[i], -3.0f + static_cast<float>(i));
+    const auto narrow = BoardLayout::Columns(0.0f, 1.0f);
+    EXPECT_NEAR(narrow[6] - narrow[0], BoardLayout::minimumSpan, 0.03f);
+    EXPECT_NEAR(narrow[3], 0.5f, 1e-3f);
+}
+
+TEST(BoardLayoutTest, PilesForEitherHand)
+{
+    const auto columns = BoardLayout::Columns(-3.0f, 3.0f);   // columns at -3 .. 3
+    struct Case {
+        StackType type;
+        float right, left;   // x for the right and the left hand
+    } cases[] = {
+        {StackType::S1, -3.0f, -3.0f},       {StackType::S4, 0.0f, 0.0f},        {StackType::S7, 3.0f, 3.0f},
+        {StackType::Hearts, -3.0f, 3.0f},    {StackType::Spades, -2.0f, 2.0f},   {StackType::Clubs, -1.0f, 1.0f},
+        {StackType::Diamonds, 0.0f, 0.0f},   {StackType::Buy, 3.0f, -3.0f},
+        // The waste fans toward +X in both hands: 4.25 and 1.25 column gaps from the left edge.
+        {StackType::Discard, 1.25f, -1.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StackTypeName(c.type));
+        EXPECT_FLOAT_EQ(BoardLayout::PileX(c.type, columns, false), c.right);
+        EXPECT_FLOAT_EQ(BoardLayout::PileX(c.type, columns, true), c.left);
+    }
+    // Every pile area has its own place in either hand.
+    for (bool leftHanded : {false, true}) {
+        for (StackType a : StackUtility::StackTypes) {
+            for (StackType b : StackUtility::StackTypes) {
+                if (a == b || StackUtility::IsPile(a) != StackUtility::IsPile(b)) continue;
+                EXPECT_NE(BoardLayout::PileX(a, columns, leftHanded), BoardLayout::PileX(b, columns, leftHanded))
+                    << StackTypeName(a) << " and " << StackTypeName(b);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace solitaire
