@@ -162,7 +162,9 @@ DataCache::Snapshot DataCache::GetSnapshot(bool prettyJson)
 std::string DataCache::GetSnapshotString(bool prettyJson)
 {
     const nlohmann::json json = GetSnapshot(prettyJson);
-    return prettyJson ? json.dump(2) : json.dump();
+    // Stored bytes need not be UTF-8; they are shown with replacement characters rather than throw.
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    return prettyJson ? json.dump(2, ' ', false, replace) : json.dump(-1, ' ', false, replace);
 }
 
 std::optional<std::string> DataCache::LoadAsPrettyJson(std::string_view id)

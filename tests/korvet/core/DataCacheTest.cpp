@@ -220,6 +220,18 @@ TEST_F(DataCacheTest, SnapshotListsRegisteredRecordsInKeyListOrder)
     EXPECT_EQ(DataCache::LoadAsPrettyJson("b"), "{\n  \"x\": 1\n}");
 }
 
+TEST_F(DataCacheTest, SnapshotTextShowsRecordsThatAreNotUtf8)
+{
+    DataCache::SaveString("raw", DataCache::EncodeBase64("a\xff"), true);
+    for (const bool pretty : {false, true}) {
+        SCOPED_TRACE(pretty);
+        std::string text;
+        ASSERT_NO_THROW(text = DataCache::GetSnapshotString(pretty));
+        EXPECT_NE(text.find("\"raw\""), std::string::npos);
+        EXPECT_NE(text.find("a\xEF\xBF\xBD"), std::string::npos); // U+FFFD in place of the bad byte
+    }
+}
+
 TEST_F(DataCacheTest, StoreReachesDiskOnFocusLossPauseAndQuitButNotOnFocusGain)
 {
     DataCache::SaveData("Settings", 1, true); // creates the saver
