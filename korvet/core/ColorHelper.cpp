@@ -30,12 +30,6 @@ int HexByte(std::string_view text, size_t at)
 
 constexpr float ByteScale = 0.003921569f;
 
-constexpr engine::Color FromHex(std::uint32_t rgba)
-{
-    return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f};
-}
-
 } // namespace
 
 std::uint32_t ColorHelper::ColorToInt(const engine::Color& c)
@@ -65,11 +59,6 @@ std::string ColorHelper::EncodeAlpha(float a)
     return buffer;
 }
 
-engine::Color ColorHelper::IntToColor(std::uint32_t value)
-{
-    return FromHex(value);
-}
-
 engine::Color ColorHelper::ParseColor24(std::string_view text, size_t offset)
 {
     return {HexByte(text, offset) * ByteScale, HexByte(text, offset + 2) * ByteScale,
@@ -91,13 +80,5 @@ engine::Color ColorHelper::SetAlpha(const engine::Color& color, float a)
 {
     return {color.r, color.g, color.b, std::clamp(a, 0.0f, 1.0f)};
 }
-
-const engine::Color DebugPalette::White = FromHex(0xFFFFFFFFu);
-const engine::Color DebugPalette::Yellow = FromHex(0xFFFF62FFu);
-const engine::Color DebugPalette::Green = FromHex(0x61FF72FFu);
-const engine::Color DebugPalette::Red = FromHex(0xFF7862FFu);
-const engine::Color DebugPalette::Cyan = FromHex(0x6CFFFDFFu);
-const engine::Color DebugPalette::Gray = FromHex(0xC3C3C3FFu);
-const engine::Color DebugPalette::Blue = FromHex(0x5698FFFFu);
 
 } // namespace korvet

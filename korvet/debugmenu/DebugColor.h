@@ -1,9 +1,9 @@
 #pragma once
 
-// The fixed palette of the debug pages, and the colour-tag shortcuts that wrap a text in one of
-// its colours ("<color=#RRGGBBAA>text</color>").
+// The fixed palette of the debug pages (the library's DebugPalette under the debug menu's names),
+// and the colour-tag shortcuts that wrap a text in one of its colours ("<color=#RRGGBBAA>text</color>").
 
-#include "engine/math/Color.h"
+#include "korvet/core/ColorHelper.h"
 
 #include <string>
 #include <string_view>
@@ -11,17 +11,17 @@
 namespace korvet {
 
 struct DebugColor {
-    static const engine::Color White;
-    static const engine::Color Yellow;
-    static const engine::Color Green;
-    static const engine::Color Red;
-    static const engine::Color Cyan;
-    static const engine::Color Gray;
-    static const engine::Color Blue;
-    static const engine::Color YellowDark;
-    static const engine::Color GreenDark;
-    static const engine::Color RedDark;
-    static const engine::Color CyanDark;
+    static constexpr engine::Color White = DebugPalette::White;
+    static constexpr engine::Color Yellow = DebugPalette::Yellow;
+    static constexpr engine::Color Green = DebugPalette::Green;
+    static constexpr engine::Color Red = DebugPalette::Red;
+    static constexpr engine::Color Cyan = DebugPalette::Cyan;
+    static constexpr engine::Color Gray = DebugPalette::Gray;
+    static constexpr engine::Color Blue = DebugPalette::Blue;
+    static constexpr engine::Color YellowDark = DebugPalette::YellowDark;
+    static constexpr engine::Color GreenDark = DebugPalette::GreenDark;
+    static constexpr engine::Color RedDark = DebugPalette::RedDark;
+    static constexpr engine::Color CyanDark = DebugPalette::CyanDark;
 };
 
 class DebugColorHelper {
