@@ -3,40 +3,9 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
-
-#include <fstream>
-#include <iterator>
+#include "engine/core/Resources.h"
 
 namespace engine {
-
-namespace {
-
-// A name from data stays below the resource roots.
-bool SafeName(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        if (end == start || name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadResource(const std::string& path)
-{
-    for (const char* root : {KV_BUILD_RESOURCES_DIR, KV_SOURCE_RESOURCES_DIR}) {
-        std::ifstream file(std::string(root) + "/" + path, std::ios::binary);
-        if (file)
-            return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 bool Audio::OpenDevice()
 {
@@ -68,10 +37,10 @@ const AudioClip* Audio::GetClip(const std::string& name)
     if (const auto it = clips.find(name); it != clips.end())
         return it->second.get();
     std::unique_ptr<AudioClip> clip;
-    if (!SafeName(name)) {
+    if (!Resources::IsSafeRelativePath(name)) {
         Log::Warning("audio clip name \"" + name + "\" is not a resource name");
     } else {
-        const ByteSource& source = byteSource ? byteSource : ByteSource(ReadResource);
+        const ByteSource& source = byteSource ? byteSource : ByteSource(Resources::LoadBytes);
         const bool hasExtension = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
         std::optional<std::vector<std::uint8_t>> bytes = source(hasExtension ? name : name + ".wav");
         if (!bytes && !hasExtension)

@@ -1,8 +1,14 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +67,29 @@ TEST_F(AudioTest, OneShotsGoToTheBackendInOrderAndOverlap)
     ASSERT_EQ(silent->Played().size(), 2u);
     EXPECT_FLOAT_EQ(silent->Played()[0].volume, 0.5f);
     EXPECT_EQ(silent->Played()[1].clip, "Sounds/click");
+}
+
+TEST(AudioResourceClips, WithoutASourceOfTheirOwnClipsComeFromTheResourceRoots)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("engine_audio_roots_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sounds");
+    const std::vector<std::uint8_t> wav = AudioClip("tone", 44100, 1, {0, 500, -500, 0}).ToWav();
+    std::ofstream(root / "Sounds/tone.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    Audio::ResetForTests();
+    Resources::SetRoots({root});
+
+    const AudioClip* clip = Audio::GetClip("Sounds/tone");
+    EXPECT_NE(clip, nullptr);
+    if (clip) {
+        EXPECT_EQ(clip->FrameCount(), 4u);
+    }
+    EXPECT_EQ(Audio::GetClip("Sounds/none"), nullptr);
+
+    Audio::ResetForTests();
+    Resources::ResetForTests();
+    fs::remove_all(root);
 }
 
 TEST(AudioBackendChoice, IsSilentUntilTheDeviceIsOpenedAndAfterANullBackend)
