@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -210,6 +211,8 @@ HUDManager& BuildHudCanvas(engine::Transform& parent, bool portrait, engine::Han
     auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = portrait ? Vector2{540.0f, 960.0f} : Vector2{1280.0f, 800.0f};
+    // The group the HUD blocks its buttons with while the table plays a sequence.
+    canvasObject.AddComponent<engine::CanvasGroup>();
     // The table background is a canvas of its own, drawn before the world.
     auto& hud = canvasObject.AddComponent<HUDManager>();
     BuildHud(hud, canvasObject.GetTransform(), portrait);

@@ -9,6 +9,8 @@
 #include "game/logic/StackUtility.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 
@@ -232,6 +234,10 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
         for (StackType f : StackUtility::Fondations) on += Stack(f).Count();
         return on == 52;
     }, 3000);
+    play.Frames(90);
+    play.Shot("choreography_1.png");
+    play.Frames(90);
+    play.Shot("choreography_2.png");
     play.Then("the end popup opens", [sawMoving] {
         if (engine::Tween::Count() > 0) *sawMoving = true;
         UIManager* ui = PlaySession::Screens();
@@ -239,9 +245,32 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
     }, 3000);
     play.Settle();
     play.Shot("end_popup.png");
-    play.Then("one popup, the game won", [] {
+    play.Then("one popup, the game won, the HUD blocked and dimmed", [] {
         EXPECT_EQ(PlaySession::Screens()->PopupCount(), 1);
         EXPECT_TRUE(PlaySession::Game()->IsWon);
+        HUDManager* hud = PlaySession::Screens()->currentHUD.Get();
+        auto* group = hud ? hud->GetComponent<engine::CanvasGroup>() : nullptr;
+        EXPECT_TRUE(group && !group->interactable);
+        // The finishing moves made undo available, yet the undo button stays dimmed with the rest.
+        engine::Graphic* undo = Ribbon() && Ribbon()->undoButton ? Ribbon()->undoButton->TargetGraphic() : nullptr;
+        EXPECT_TRUE(undo && undo->color.a < 0.6f);
+        return true;
+    });
+    play.Tap([] {
+        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        return popup && popup->newGameButton ? PlaySession::ButtonOnScreen(*popup->newGameButton) : Vector2{};
+    });
+    play.Then("a new deal with the HUD usable again", [] {
+        GameModel* game = PlaySession::Game();
+        if (!game || game->IsWon || game->GetStack(StackType::S7).Count() != 7) return false;
+        HUDManager* hud = PlaySession::Screens()->currentHUD.Get();
+        auto* group = hud ? hud->GetComponent<engine::CanvasGroup>() : nullptr;
+        EXPECT_TRUE(group && group->interactable);
+        return true;
+    }, 600);
+    play.Settle();
+    play.Then("no popup left", [] {
+        EXPECT_EQ(PlaySession::Screens()->PopupCount(), 0);
         return true;
     });
     ASSERT_EQ(play.Run(), 0);

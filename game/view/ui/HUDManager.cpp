@@ -133,7 +133,13 @@ void HUDButtonsNormal::OnMoveCountChanged(int /*moveCount*/, bool undoAvailable)
     engine::Button* undo = undoButton.Get();
     if (!undo) return;
     undo->SetInteractable(undoAvailable);
-    if (engine::Graphic* graphic = undo->TargetGraphic()) graphic->SetAlpha(undoAvailable ? 1.0f : 0.5f);
+    // While the HUD is blocked (a hint preview, the finish) the undo button stays dimmed with the
+    // others even when a move makes undo available.
+    bool hudInteractable = true;
+    if (engine::Transform* parent = GetTransform().Parent()) {
+        if (auto* group = parent->GetGameObject().GetComponent<engine::CanvasGroup>()) hudInteractable = group->interactable;
+    }
+    if (engine::Graphic* graphic = undo->TargetGraphic()) graphic->SetAlpha(undoAvailable && hudInteractable ? 1.0f : 0.5f);
 }
 
 // ---- HUDManager ---------------------------------------------------------------------------------------
