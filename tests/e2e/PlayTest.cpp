@@ -181,6 +181,22 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
         return true;
     });
 
+    auto before = std::make_shared<Vector2>();
+    play.Then("note where the eight lies", [before] {
+        *before = CardAt(Suit::Hearts, 8)();
+        return true;
+    });
+    play.Drag(CardAt(Suit::Hearts, 8), [] { return PlaySession::StackOnScreen(StackType::Spades); });
+    play.Settle();
+    play.Then("a refused drop puts the eight back", [before] {
+        EXPECT_EQ(Stack(StackType::S2).Count(), 2);
+        EXPECT_EQ(Stack(StackType::Spades).Count(), 0);
+        const Vector2 now = CardAt(Suit::Hearts, 8)();
+        EXPECT_NEAR(now.x, before->x, 1.0f);
+        EXPECT_NEAR(now.y, before->y, 1.0f);
+        return true;
+    });
+
     play.Drag(CardAt(Suit::Hearts, 8), CardAt(Suit::Clubs, 9));
     play.Settle();
     play.Then("the eight lies on the nine", [] {
