@@ -10,6 +10,7 @@
 #include "game/view/board/InputProvider3D.h"
 #include "game/view/board/ScreenDarker.h"
 #include "game/view/board/StackView.h"
+#include "game/view/board/SwipeProvider.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/PopupTemplateProvider.h"
@@ -284,6 +285,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
     darker.AddComponent<engine::SpriteRenderer>();
     darker.AddComponent<ScreenDarker>();
     engine::GameObject::Create("CardManager").AddComponent<CardManager>();
+    engine::GameObject::Create("SwipeProvider").AddComponent<SwipeProvider>();
 
     engine::GameObject& uiObject = engine::GameObject::Create("UIManager");
     auto& manager = uiObject.AddComponent<UIManager>();
