@@ -5,6 +5,8 @@
 
 #include "game/logic/EndGamePopupEvents.h"
 #include "game/logic/FilteredStatistics.h"
+#include "game/logic/GameResultState.h"
+#include "game/logic/StateMachine.h"
 #include "game/logic/SettingsController.h"
 #include "game/logic/StatisticsModel.h"
 #include "game/view/popups/EndGamePopup.h"
@@ -137,6 +139,31 @@ TEST(EndGamePopupTest, ItsCloseReachesTheFlowsListener)
     scene.Settle();
     EXPECT_EQ(scene.manager->PopupCount(), 0);
     EndGamePopupEvents::CloseEvent().Remove(token);
+}
+
+class RestingState : public State {
+public:
+    using State::State;
+    const char* Name() const override { return "RestingState"; }
+};
+
+TEST(EndGamePopupTest, ItsCloseReturnsTheFlowFromTheResultState)
+{
+    PopupScene scene; // a fresh engine
+    auto& machine = engine::GameObject::Create("StateMachine").AddComponent<StateMachine>();
+    auto resting = std::make_unique<RestingState>(machine);
+    State& below = *resting;
+    machine.RegisterState(std::move(resting));
+    GameResultState* result = machine.Get<GameResultState>(); // the machine's own
+    ASSERT_NE(result, nullptr);
+    State& top = *result;
+    machine.PushState(below);
+    machine.PushState(top);
+    ASSERT_EQ(machine.CurrentState(), &top);
+    EndGamePopup::CloseEvent().Invoke(); // as the board raises it when the popup is skipped
+    EXPECT_EQ(machine.CurrentState(), &below);
+    EndGamePopup::CloseEvent().Invoke(); // heard once: the state left
+    EXPECT_EQ(machine.CurrentState(), &below);
 }
 
 class RecordingPopups : public korvet::INativePopups {
