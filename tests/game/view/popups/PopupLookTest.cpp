@@ -108,7 +108,7 @@ protected:
 
 TEST_P(PopupLookTest, EachPopupFitsTheScreenAndIsDrawnOverTheDimmer)
 {
-    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(renderer, nullptr) << "no off-screen renderer: only the sizes are checked";
     const ScreenCase screen = GetParam();
     for (const Shown& shown : popups) {
         SCOPED_TRACE(shown.name);
@@ -125,6 +125,11 @@ TEST_P(PopupLookTest, EachPopupFitsTheScreenAndIsDrawnOverTheDimmer)
         // Not shrunk to a speck either: at least a third of the screen's width.
         EXPECT_GE(bounds.width, screen.width / 3.0f);
 
+        if (!renderer) {
+            popup->Disappear();
+            scene->Settle();
+            continue;
+        }
         engine::Graphics::Instance().RenderFrame();
         const std::filesystem::path png = dir / (std::string(screen.name) + "-" + shown.name + ".png");
         ASSERT_TRUE(engine::Graphics::Instance().SaveScreenshot(png.string()));
