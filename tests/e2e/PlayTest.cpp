@@ -226,6 +226,20 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
         return true;
     });
     play.Shot("after_undo.png");
+
+    // A hint blocks the HUD while its preview flies, then gives it back.
+    play.Tap([] { return Ribbon() && Ribbon()->hintButton ? PlaySession::ButtonOnScreen(*Ribbon()->hintButton) : Vector2{}; });
+    play.Frames(20);
+    play.Shot("hint.png");
+    play.Settle();
+    play.Frames(5);
+    play.Then("the HUD is usable after the hint", [] {
+        HUDManager* hud = PlaySession::Screens()->currentHUD.Get();
+        auto* group = hud ? hud->GetComponent<engine::CanvasGroup>() : nullptr;
+        EXPECT_TRUE(group && group->interactable);
+        EXPECT_EQ(PlaySession::CardsInPiles(), 52);
+        return true;
+    });
     ASSERT_EQ(play.Run(), 0);
     EXPECT_TRUE(play.Finished());
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
