@@ -10,6 +10,8 @@ namespace {
 
 constexpr int MaxPileCards = 20; // six face-down cards under a run of thirteen fit easily
 constexpr int MaxMoves = 80;
+constexpr std::uint64_t NoiseSeed = 0x853C49E6748FEA9BULL;
+constexpr int NoiseAmplitude = 100; // small against the gaps between the main kinds of moves
 constexpr int MaxParts = 8; // longest chain of cards built as a base, plus one
 
 enum MoveKind : std::uint8_t {
@@ -89,27 +91,41 @@ struct KeyTables {
 
 constexpr KeyTables keys;
 
-// Keys of the positions already searched: open addressing, linear probing, 0 marks a free slot.
-class VisitedSet {
+// The positions already searched. A position is a key (tableau, foundations, which cards are left
+// in the talon) and a mask of what its talon offers: the talon places draws can bring to the top
+// and, under a recycle limit, how many recycles are left. A position whose mask lies inside the
+// mask of one seen with the same key can do nothing that one could not, so it needs no search.
+// Open addressing, linear probing; key 0 marks a free slot.
+class PositionTable {
 public:
-    // True when the key was not there before.
-    bool Insert(std::uint64_t key)
+    // False when the position is covered by one already recorded; otherwise records it.
+    bool Insert(std::uint64_t key, std::uint32_t mask)
     {
         if (key == 0) {
             key = 1;
         }
-        if ((count + 1) * 2 > slots.size()) {
+        if ((used + 1) * 2 > slots.size()) {
             Grow();
         }
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = key & mask;; i = (i + 1) & mask) {
-            if (slots[i] == key) {
-                return false;
-            }
-            if (slots[i] == 0) {
-                slots[i] = key;
-                ++count;
+        const std::size_t last = slots.size() - 1;
+        Entry* covered = nullptr; // a recorded position of this key that the new one covers
+        for (std::size_t i = key & last;; i = (i + 1) & last) {
+            Entry& entry = slots[i];
+            if (entry.key == 0) {
+                // A covered one makes room: the new one covers all that it covered.
+                Entry& into = covered ? *covered : entry;
+                used += covered ? 0 : 1;
+                into.key = key;
+                into.mask = mask;
                 return true;
+            }
+            if (entry.key == key) {
+                if ((entry.mask & mask) == mask) {
+                    return false;
+                }
+                if (!covered && (entry.mask & mask) == entry.mask) {
+                    covered = &entry;
+                }
             }
         }
     }
@@ -118,42 +134,67 @@ public:
     {
         // Small tables are wiped; big ones are dropped so that one hard position does not keep
         // its memory for every later call.
-        if (slots.size() > (std::size_t{1} << 22)) {
-            slots.assign(std::size_t{1} << 16, 0);
+        if (slots.size() > (std::size_t{1} << 21)) {
+            slots.assign(std::size_t{1} << 16, Entry{});
         } else {
-            std::fill(slots.begin(), slots.end(), 0);
+            std::fill(slots.begin(), slots.end(), Entry{});
         }
-        count = 0;
+        used = 0;
     }
 
 private:
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t mask = 0;
+    };
+
     void Grow()
     {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(slots.size() * 2, std::size_t{1} << 16), 0);
+        std::vector<Entry> old(std::max<std::size_t>(slots.size() * 2, std::size_t{1} << 16));
         old.swap(slots);
-        const std::size_t mask = slots.size() - 1;
-        for (std::uint64_t key : old) {
-            if (key == 0) {
+        const std::size_t last = slots.size() - 1;
+        for (const Entry& entry : old) {
+            if (entry.key == 0) {
                 continue;
             }
-            std::size_t i = key & mask;
-            while (slots[i] != 0) {
-                i = (i + 1) & mask;
+            std::size_t i = entry.key & last;
+            while (slots[i].key != 0) {
+                i = (i + 1) & last;
             }
-            slots[i] = key;
+            slots[i] = entry;
         }
     }
 
-    std::vector<std::uint64_t> slots;
-    std::size_t count = 0;
+    std::vector<Entry> slots;
+    std::size_t used = 0;
 };
 
 } // namespace
 
 // The search itself: one compact table changed in place by Apply and restored by Undo.
+class SolverSearch;
+
+// A second search, under looser rules, that a search runs once it has spent `after` positions:
+// when the table is lost even there, it is lost under the search's own rules too.
+struct Relaxation {
+    SolverSearch* search = nullptr;
+    SolverRules rules;
+    std::uint64_t after = 0;
+    std::uint64_t budget = 0;
+};
+
+// How one search runs: its node budget, the stop flag, the seed of its move-order noise and the
+// relaxation it may ask.
+struct SearchRun {
+    std::uint64_t budget = 0;
+    const std::atomic<bool>* stop = nullptr;
+    std::uint64_t noiseSeed = 0;
+    Relaxation relaxation;
+};
+
 class SolverSearch {
 public:
-    SolverResult Run(const SolverLayout& layout, const SolverRules& rules, const KlondikeSolver::Options& options);
+    SolverResult Run(const SolverLayout& layout, const SolverRules& rules, const SearchRun& run);
 
 private:
     bool Load(const SolverLayout& layout);
@@ -167,6 +208,7 @@ private:
     bool ReachInPass(int from, int index, int& draws) const;
     void PlanTalonPlay(int index, Step& step) const;
     std::uint64_t Key();
+    std::uint32_t TalonMask() const;
     std::uint64_t PileKey(int pile) const;
     void Apply(const Part& move);
     void Undo();
@@ -194,17 +236,22 @@ private:
     std::uint8_t pos = 0; // talon[0..pos) is the waste, bottom first; talon[pos] is drawn next
     std::uint8_t recycles = 0;
     std::uint64_t talonKey = 0;
+    std::uint64_t inTalon = 0; // bit per card
     std::uint64_t pileKeys[7]{};
     bool pileKeyValid[7]{};
 
     SolverRules rules;
     bool drawOneFree = false; // draw one without a recycle limit: every talon card is always reachable
     std::vector<Step> path;
-    VisitedSet visited;
+    PositionTable visited;
     std::uint64_t nodes = 0;
     std::uint64_t budget = 0;
     const std::atomic<bool>* stop = nullptr;
     bool aborted = false;
+    Relaxation relaxation;
+    const SolverLayout* original = nullptr; // the table given to Run, for the relaxation
+    bool lostWhenRelaxed = false;
+    std::uint64_t noise = 0;
 };
 
 bool SolverSearch::Load(const SolverLayout& layout)
@@ -234,16 +281,21 @@ bool SolverSearch::Load(const SolverLayout& layout)
     for (auto it = layout.stock.rbegin(); it != layout.stock.rend(); ++it) {
         talon[talonSize++] = *it;
     }
+    inTalon = 0;
     for (int j = 0; j < talonSize; ++j) {
         talonKey ^= keys.talonCard[talon[j]];
+        inTalon |= std::uint64_t{1} << talon[j];
     }
     pos = static_cast<std::uint8_t>(layout.waste.size());
     recycles = static_cast<std::uint8_t>(std::min(layout.recycleCount, 200));
     return true;
 }
 
-SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& givenRules, const KlondikeSolver::Options& options)
+SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& givenRules, const SearchRun& run)
 {
+    relaxation = run.relaxation;
+    original = &layout;
+    lostWhenRelaxed = false;
     rules = givenRules;
     drawOneFree = rules.drawCount == 1 && rules.recycleLimit < 0;
     SolverResult result;
@@ -253,9 +305,10 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     }
     path.clear();
     visited.Clear();
+    noise = run.noiseSeed;
     nodes = 0;
-    budget = options.nodeBudget;
-    stop = options.stop;
+    budget = run.budget;
+    stop = run.stop;
     aborted = false;
 
     const bool won = Search();
@@ -264,9 +317,10 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
         result.status = SolverStatus::Winnable;
         result.line = Line();
     } else {
-        result.status = aborted ? SolverStatus::Undecided : SolverStatus::Unwinnable;
+        result.status = aborted && !lostWhenRelaxed ? SolverStatus::Undecided : SolverStatus::Unwinnable;
     }
     path.clear();
+    original = nullptr;
     return result;
 }
 
@@ -298,25 +352,35 @@ std::uint64_t SolverSearch::Key()
         }
         key += pileKeys[i];
     }
+    return key;
+}
+
+std::uint32_t SolverSearch::TalonMask() const
+{
+    if (drawOneFree) {
+        return 0; // every talon card is always at hand
+    }
+    // Playing a talon card leaves the same position whichever way the card was reached, so a
+    // talon is worth the places it can bring to the top now; with free recycling that includes
+    // the next pass, under a limit each recycle left counts as one more bit.
+    std::uint32_t mask = pos > 0 ? 1u << (pos - 1) : 0u;
+    const int d = rules.drawCount;
+    for (int q = pos; q < talonSize;) {
+        q = std::min(q + d, static_cast<int>(talonSize));
+        mask |= 1u << (q - 1);
+    }
     if (rules.recycleLimit < 0) {
-        // Without a recycle limit a talon is worth exactly the set of cards draws can bring to
-        // the top: playing one leaves the same talon whichever way it was reached.
-        if (!drawOneFree) {
-            std::uint8_t reach[24];
-            const int n = ReachableTalon(reach);
-            std::uint32_t mask = 0;
-            for (int r = 0; r < n; ++r) {
-                mask |= 1u << reach[r];
-            }
-            key += Mix(mask ^ 0x6A09E667F3BCC908ULL);
+        for (int q = 0; q < talonSize;) {
+            q = std::min(q + d, static_cast<int>(talonSize));
+            mask |= 1u << (q - 1);
         }
     } else {
-        key += keys.talonPos[pos];
+        const int left = std::min(rules.recycleLimit - recycles, 7);
+        for (int k = 0; k < left; ++k) {
+            mask |= 1u << (24 + k);
+        }
     }
-    if (rules.recycleLimit >= 0) {
-        key ^= keys.recycles[recycles];
-    }
-    return key;
+    return mask;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,6 +496,7 @@ void SolverSearch::Apply(const Part& move)
         std::memmove(talon + move.index, talon + move.index + 1, talonSize - move.index - 1);
         --talonSize;
         talonKey ^= keys.talonCard[step.card];
+        inTalon &= ~(std::uint64_t{1} << step.card);
         pos = move.index;
         if (step.recycled) {
             ++recycles;
@@ -500,6 +565,7 @@ void SolverSearch::Undo()
         talon[move.index] = step.card;
         ++talonSize;
         talonKey ^= keys.talonCard[step.card];
+        inTalon |= std::uint64_t{1} << step.card;
         pos = step.oldPos;
         recycles = step.oldRecycles;
         break;
@@ -545,16 +611,21 @@ void SolverSearch::PlaySafeMoves()
         }
         // From the talon only in draw one: there taking a card out never changes which of the
         // other cards later draws reach. With free recycling every talon card counts.
-        if (rules.drawCount == 1) {
-            const int first = drawOneFree ? 0 : pos - 1;
-            const int last = drawOneFree ? talonSize - 1 : pos - 1;
-            for (int j = last; j >= first && j >= 0; --j) {
-                if (j < talonSize && CanGoHome(talon[j]) && IsSafeHome(talon[j])) {
+        if (drawOneFree) {
+            for (int suit = 0; suit < 4; ++suit) {
+                if (found[suit] == 13) {
+                    continue;
+                }
+                const SolverCard next = MakeSolverCard(suit + 1, found[suit] + 1);
+                if ((inTalon >> next & 1) && IsSafeHome(next)) {
+                    const int j = static_cast<int>(std::find(talon, talon + talonSize, next) - talon);
                     Apply(Part{TalonToFoundation, 0, 0, static_cast<std::uint8_t>(j)});
                     progress = true;
-                    break;
                 }
             }
+        } else if (rules.drawCount == 1 && pos > 0 && CanGoHome(talon[pos - 1]) && IsSafeHome(talon[pos - 1])) {
+            Apply(Part{TalonToFoundation, 0, 0, static_cast<std::uint8_t>(pos - 1)});
+            progress = true;
         }
     }
 }
@@ -861,7 +932,12 @@ int SolverSearch::Generate(Move* moves)
         }
     }
 
-    // Best first; ties keep generation order, so the search is the same on every run.
+    // Best first, with a little seeded noise that breaks up long runs of similar choices; the
+    // noise restarts with every search, so the search is the same on every run.
+    for (int m = 0; m < count; ++m) {
+        noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
+        moves[m].score += static_cast<int>((noise >> 33) % NoiseAmplitude);
+    }
     for (int m = 1; m < count; ++m) {
         if (moves[m].score > moves[m - 1].score) {
             const Move held = moves[m];
@@ -889,7 +965,7 @@ bool SolverSearch::Search()
     if (allUp && (drawOneFree || talonSize == 0) && Finish()) {
         return true;
     }
-    if (!visited.Insert(Key())) {
+    if (!visited.Insert(Key(), TalonMask())) {
         UndoTo(mark);
         return false;
     }
@@ -897,6 +973,17 @@ bool SolverSearch::Search()
         aborted = true;
         UndoTo(mark);
         return false;
+    }
+    if (relaxation.search != nullptr && nodes == relaxation.after) {
+        const SearchRun looser{std::min(relaxation.budget, budget - nodes), stop, noise};
+        const SolverResult relaxed = relaxation.search->Run(*original, relaxation.rules, looser);
+        nodes += relaxed.nodes;
+        if (relaxed.status == SolverStatus::Unwinnable) {
+            lostWhenRelaxed = true;
+            aborted = true;
+            UndoTo(mark);
+            return false;
+        }
     }
     Move moves[MaxMoves];
     const int count = Generate(moves);
@@ -957,45 +1044,24 @@ std::vector<SolverAction> SolverSearch::Line() const
 
 KlondikeSolver::KlondikeSolver() : KlondikeSolver(Options{}) {}
 
-KlondikeSolver::KlondikeSolver(Options options) : options(options), search(std::make_unique<SolverSearch>()) {}
+KlondikeSolver::KlondikeSolver(Options options)
+    : options(options), search(std::make_unique<SolverSearch>()), relaxedSearch(std::make_unique<SolverSearch>())
+{
+}
 
 KlondikeSolver::~KlondikeSolver() = default;
 
 SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules& rules)
 {
+    // Draw one with free recycling allows every line any other rule set allows and its search
+    // is by far the smallest, so a table it cannot win is lost under every rule set: a search
+    // under other rules that has not decided after an eighth of its budget asks it, once.
     const SolverRules loosest{1, -1};
-    if (rules == loosest) {
-        return search->Run(layout, rules, options);
+    SearchRun run{options.nodeBudget, options.stop, NoiseSeed};
+    if (!(rules == loosest)) {
+        run.relaxation = Relaxation{relaxedSearch.get(), loosest, options.nodeBudget / 8, options.nodeBudget / 4};
     }
-    // Most tables are decided by a short search under their own rules. Draw one with free
-    // recycling allows every line any other rule set allows and its search is by far the
-    // smallest, so a table it cannot win is lost under every rule set. What is left gets the
-    // rest of the budget under its own rules.
-    std::uint64_t spent = 0;
-    auto run = [&](const SolverRules& under, std::uint64_t budget) {
-        Options part = options;
-        part.nodeBudget = budget;
-        SolverResult result = search->Run(layout, under, part);
-        spent += result.nodes;
-        result.nodes = spent;
-        return result;
-    };
-    SolverResult result = run(rules, options.nodeBudget / 8);
-    if (result.status != SolverStatus::Undecided || Stopped()) {
-        return result;
-    }
-    SolverResult relaxed = run(loosest, options.nodeBudget / 4);
-    if (relaxed.status == SolverStatus::Unwinnable || Stopped()) {
-        relaxed.line.clear();
-        relaxed.status = relaxed.status == SolverStatus::Unwinnable ? SolverStatus::Unwinnable : SolverStatus::Undecided;
-        return relaxed;
-    }
-    return run(rules, options.nodeBudget > spent ? options.nodeBudget - spent : 0);
-}
-
-bool KlondikeSolver::Stopped() const
-{
-    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+    return search->Run(layout, rules, run);
 }
 
 } // namespace solitaire

@@ -46,10 +46,9 @@ public:
     SolverResult Solve(const SolverLayout& layout, const SolverRules& rules);
 
 private:
-    bool Stopped() const;
-
     Options options;
     std::unique_ptr<class SolverSearch> search;
+    std::unique_ptr<class SolverSearch> relaxedSearch; // draw one with free recycling, for tables that may be lost
 };
 
 } // namespace solitaire

@@ -11,10 +11,26 @@ using SolverCard = std::uint8_t;
 
 constexpr int SolverCardCount = 52;
 
+namespace detail {
+// Rank and suit of every card by table: the solver asks for them more than anything else.
+struct SolverCardTables {
+    std::uint8_t rank[256] = {};
+    std::uint8_t suit[256] = {};
+    constexpr SolverCardTables()
+    {
+        for (int card = 0; card < 52; ++card) {
+            rank[card] = static_cast<std::uint8_t>(card % 13 + 1);
+            suit[card] = static_cast<std::uint8_t>(card / 13 + 1);
+        }
+    }
+};
+inline constexpr SolverCardTables solverCardTables{};
+} // namespace detail
+
 constexpr SolverCard MakeSolverCard(int suit, int rank) { return static_cast<SolverCard>((suit - 1) * 13 + rank - 1); }
-constexpr int CardSuit(SolverCard card) { return card / 13 + 1; }  // 1..4
-constexpr int CardRank(SolverCard card) { return card % 13 + 1; }  // 1..13
-constexpr int CardSuitIndex(SolverCard card) { return card / 13; } // 0..3
+constexpr int CardSuit(SolverCard card) { return detail::solverCardTables.suit[card]; }      // 1..4
+constexpr int CardRank(SolverCard card) { return detail::solverCardTables.rank[card]; }      // 1..13
+constexpr int CardSuitIndex(SolverCard card) { return detail::solverCardTables.suit[card] - 1; } // 0..3
 constexpr bool CardIsRed(SolverCard card) { return CardSuit(card) == 1 || CardSuit(card) == 4; }
 
 // Whether `upper` may lie on `lower` in a tableau pile: other colour, one rank lower.
