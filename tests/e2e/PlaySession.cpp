@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
@@ -178,6 +179,8 @@ int PlaySession::Run()
     hooks.startUp = [next = std::move(hooks.startUp)](const app::ProgramOptions& o) {
         if (next && !next(o)) return false;
         GameScene::RegisterTemplates();
+        // The same deal and the same win animation on every run.
+        engine::Random::SetSeed(20261227u);
         auto clock = std::make_unique<engine::ManualClock>();
         manualClock = clock.get();
         engine::Time::UseClock(std::move(clock));

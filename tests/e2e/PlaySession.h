@@ -1,7 +1,7 @@
 #pragma once
 
 // The whole program run in this process: the real start flow, the game scene and the SDL renderer
-// off-screen, on a manual clock advanced 1/60 s before each frame, driven by a script of steps
+// off-screen, on a manual clock advanced 1/60 s before each frame and a fixed random seed, driven by a script of steps
 // that inject pointer samples at screen positions computed from the camera and the canvases.
 
 #include "engine/math/Vector2.h"
