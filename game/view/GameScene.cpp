@@ -158,6 +158,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             }
         }
     }, list);
+    RegisterPopup(o, PopupType::PRIVACY, "PrivacyPopup", [](engine::GameObject& root) { PrivacyPopup::BuildTemplate(root); }, list);
     return list;
 }
 
