@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/imgui/ImGuiLayer.h"
@@ -49,6 +50,7 @@ void AttachPresentation(Program& program)
         engine::PointerInput::Instance().Install();
         engine::UiSystem::Install();
         engine::ImGuiLayer::Instance().Install();
+        if (!options.offscreen) engine::Audio::OpenDevice();   // silent when there is no device
         if (!options.screenshot.empty() && state->window->Mode() == engine::WindowMode::Windowed) {
             // A window's frame is gone once presented: keep a copy of each for the screenshot.
             if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(&engine::Graphics::Instance().GetRenderer())) {
@@ -67,6 +69,7 @@ void AttachPresentation(Program& program)
                 engine::Log::Error("no screenshot written to " + state->screenshot.string());
             }
         }
+        engine::Audio::UseBackend(nullptr);   // the mixer closes before SDL does
         state->window.reset();
     };
 }

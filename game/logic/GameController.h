@@ -52,6 +52,7 @@ public:
     IGameView* GetGameView() const { return gameView; }
     void SetCardRegistry(ICardRegistry* registry) { cardRegistry = registry; }
     void SetSoundPlayer(ISoundPlayer* player) { soundPlayer = player; }
+    ISoundPlayer* SoundPlayer() const { return soundPlayer; }
     void SetPlayerSettings(const IPlayerSettings* settings) { playerSettings = settings; }
     void SetSettings(const SettingsModel* settings); // the player's settings, also as IPlayerSettings
     void SetStatistics(StatisticsController* statistics) { statisticsController = statistics; }

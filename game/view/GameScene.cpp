@@ -2,6 +2,7 @@
 
 #include "game/logic/GameController.h"
 #include "game/logic/GameTexts.h"
+#include "game/logic/SettingsController.h"
 #include "game/logic/StackUtility.h"
 #include "game/view/board/BoardLayout.h"
 #include "game/view/board/CardManager.h"
@@ -12,6 +13,7 @@
 #include "game/view/board/StackView.h"
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/orientation/OrientationManager.h"
+#include "game/view/themes/AudioManager.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/PopupTemplateProvider.h"
 #include "game/view/popups/SettingsPopup.h"
@@ -237,6 +239,10 @@ void GameScene::Build(engine::Scene& /*scene*/)
         engine::GameObject::Create("ApplicationCallbacks").AddComponent<korvet::ApplicationCallbackProvider>();
     }
     engine::PointerInput::Instance().worldLayerMask = (1 << CardView3D::CardLayer) | (1 << GameView::StackLayer);
+    if (!AudioManager::Instance()) {
+        AudioManager::SetSoundSwitch([] { return SettingsController::Instance().SettingsData().SoundOn(); });
+        engine::GameObject::Create("AudioManager").AddComponent<AudioManager>();
+    }
 
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

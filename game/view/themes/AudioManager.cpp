@@ -1,5 +1,7 @@
 #include "game/view/themes/AudioManager.h"
 
+#include "game/logic/GameController.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "game/view/themes/SoundsProvider.h"
@@ -12,6 +14,12 @@ void AudioManager::OnSingletonReady()
     if (!source)
         source = &GetGameObject().AddComponent<engine::AudioSource>();
     audioSource = source;
+    GameController::Instance().SetSoundPlayer(this);
+}
+
+void AudioManager::OnDestruction()
+{
+    if (GameController::Instance().SoundPlayer() == this) GameController::Instance().SetSoundPlayer(nullptr);
 }
 
 void AudioManager::SetSoundSwitch(std::function<bool()> soundOn) { soundSwitch = std::move(soundOn); }

@@ -3,6 +3,7 @@
 // source while the sound setting is on.
 
 #include "engine/core/Handle.h"
+#include "game/logic/ISoundPlayer.h"
 #include "game/view/themes/SoundType.h"
 #include "korvet/core/SceneSingleton.h"
 
@@ -14,11 +15,12 @@ class AudioSource;
 
 namespace solitaire {
 
-class AudioManager : public korvet::SceneSingleton<AudioManager> {
+// While it lives it is the game controller's sound player.
+class AudioManager : public korvet::SceneSingleton<AudioManager>, public ISoundPlayer {
 public:
     // Nothing when the sound setting is off (no clip is even asked for), when the family has no
     // clip or when its clip cannot be loaded.
-    void PlaySound(SoundType type);
+    void PlaySound(SoundType type) override;
 
     // Reads the sound setting; the game points it at the settings' soundOn. Unset: sound is on.
     static void SetSoundSwitch(std::function<bool()> soundOn);
@@ -27,6 +29,7 @@ public:
 
 protected:
     void OnSingletonReady() override;
+    void OnDestruction() override;
 
 private:
     static inline std::function<bool()> soundSwitch;
