@@ -16,7 +16,7 @@ namespace {
 using namespace solitaire;
 
 constexpr int DealCount = 1000;
-constexpr std::uint64_t NodeBudget = 1'000'000;
+constexpr std::uint64_t NodeBudget = 1'200'000;
 
 std::vector<SolverLayout> Deals()
 {

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace solitaire {
 
@@ -25,19 +31,20 @@ enum MoveKind : std::uint8_t {
 // One change of the table. `from` and `to` are pile indices 0..6 (or a suit index for a
 // foundation source); `index` is the first moved card's place in its pile or the talon card's place.
 struct Part {
-    std::uint8_t kind = 0;
-    std::uint8_t from = 0;
-    std::uint8_t to = 0;
-    std::uint8_t index = 0;
+    std::uint8_t kind;
+    std::uint8_t from;
+    std::uint8_t to;
+    std::uint8_t index;
 };
 
 // A move of the search: one part, or several when the first ones are only worth making together
 // with the last (building a base for a run that moves onto it at once, emptying a pile for a king,
 // uncovering a card for its foundation).
+// Left uninitialised on purpose: a node's move list is filled by Generate.
 struct Move {
     Part parts[MaxParts + 2];
-    std::uint8_t size = 0;
-    int score = 0;
+    std::uint8_t size;
+    int score;
 };
 
 struct Pile {
@@ -72,8 +79,6 @@ constexpr std::uint64_t Mix(std::uint64_t x)
 // Random words for position keys, fixed at compile time.
 struct KeyTables {
     std::uint64_t talonCard[52] = {};
-    std::uint64_t talonPos[25] = {};
-    std::uint64_t recycles[256] = {};
     std::uint64_t faceDown[7][8] = {};
 
     constexpr KeyTables()
@@ -81,8 +86,6 @@ struct KeyTables {
         std::uint64_t seed = 0x2545F4914F6CDD1DULL;
         auto next = [&seed] { return Mix(seed += 0x9E3779B97F4A7C15ULL); };
         for (auto& v : talonCard) v = next();
-        for (auto& v : talonPos) v = next();
-        for (auto& v : recycles) v = next();
         for (auto& row : faceDown) {
             for (auto& v : row) v = next();
         }
@@ -98,16 +101,20 @@ constexpr KeyTables keys;
 // Open addressing, linear probing; key 0 marks a free slot.
 class PositionTable {
 public:
+    PositionTable() = default;
+    PositionTable(const PositionTable&) = delete;
+    PositionTable& operator=(const PositionTable&) = delete;
+
     // False when the position is covered by one already recorded; otherwise records it.
     bool Insert(std::uint64_t key, std::uint32_t mask)
     {
         if (key == 0) {
             key = 1;
         }
-        if ((used + 1) * 2 > slots.size()) {
+        if ((used + 1) * 2 > capacity) {
             Grow();
         }
-        const std::size_t last = slots.size() - 1;
+        const std::size_t last = capacity - 1;
         Entry* covered = nullptr; // a recorded position of this key that the new one covers
         for (std::size_t i = key & last;; i = (i + 1) & last) {
             Entry& entry = slots[i];
@@ -132,28 +139,52 @@ public:
 
     void Clear()
     {
-        // Small tables are wiped; big ones are dropped so that one hard position does not keep
-        // its memory for every later call.
-        if (slots.size() > (std::size_t{1} << 21)) {
-            slots.assign(std::size_t{1} << 16, Entry{});
-        } else {
-            std::fill(slots.begin(), slots.end(), Entry{});
+        // A grown table is dropped rather than wiped, so that one hard table does not make
+        // every later call pay for wiping its memory.
+        if (capacity > InitialCapacity) {
+            Allocate(InitialCapacity);
+        } else if (slots && used > 0) {
+            std::memset(static_cast<void*>(slots.get()), 0, capacity * sizeof(Entry));
         }
         used = 0;
     }
 
 private:
     struct Entry {
-        std::uint64_t key = 0;
-        std::uint32_t mask = 0;
+        std::uint64_t key;
+        std::uint32_t mask;
     };
+    struct Free {
+        void operator()(Entry* entries) const { std::free(entries); }
+    };
+
+    // Zeroed slots; big tables ask for huge pages, since every look-up lands somewhere random.
+    void Allocate(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(Entry);
+        const std::size_t align = bytes >= HugePage ? HugePage : 64;
+        void* memory = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+#ifdef __linux__
+        if (align == HugePage) {
+            madvise(memory, bytes, MADV_HUGEPAGE);
+        }
+#endif
+        std::memset(memory, 0, bytes);
+        slots.reset(static_cast<Entry*>(memory));
+        capacity = count;
+    }
 
     void Grow()
     {
-        std::vector<Entry> old(std::max<std::size_t>(slots.size() * 2, std::size_t{1} << 16));
-        old.swap(slots);
-        const std::size_t last = slots.size() - 1;
-        for (const Entry& entry : old) {
+        std::unique_ptr<Entry[], Free> old = std::move(slots);
+        const std::size_t oldCapacity = capacity;
+        Allocate(std::max(capacity * 2, InitialCapacity));
+        const std::size_t last = capacity - 1;
+        for (std::size_t k = 0; k < oldCapacity; ++k) {
+            const Entry& entry = old[k];
             if (entry.key == 0) {
                 continue;
             }
@@ -165,7 +196,10 @@ private:
         }
     }
 
-    std::vector<Entry> slots;
+    static constexpr std::size_t HugePage = std::size_t{1} << 21;
+    static constexpr std::size_t InitialCapacity = std::size_t{1} << 15;
+    std::unique_ptr<Entry[], Free> slots;
+    std::size_t capacity = 0;
     std::size_t used = 0;
 };
 
@@ -604,7 +638,7 @@ void SolverSearch::PlaySafeMoves()
             if (pile.size > 0) {
                 const SolverCard top = pile.cards[pile.size - 1];
                 if (CanGoHome(top) && IsSafeHome(top)) {
-                    Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i)});
+                    Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i), 0, 0});
                     progress = true;
                 }
             }
@@ -639,7 +673,7 @@ bool SolverSearch::Finish()
         bool moved = false;
         for (int i = 0; i < 7 && !moved; ++i) {
             if (piles[i].size > 0 && CanGoHome(piles[i].cards[piles[i].size - 1])) {
-                Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i)});
+                Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i), 0, 0});
                 moved = true;
             }
         }
@@ -679,7 +713,7 @@ int SolverSearch::Generate(Move* moves)
         }
     };
 
-    // Where every card lies: 0 home, 1 face down, 2 face up in the tableau, 3 talon.
+    // Where every card lies: 2 face up in the tableau, 3 in the talon, 0 anywhere else.
     std::uint8_t where[52] = {};
     std::int8_t topOf[52];
     std::int8_t talonIndex[52];
@@ -693,8 +727,8 @@ int SolverSearch::Generate(Move* moves)
             }
             continue;
         }
-        for (int k = 0; k < pile.size; ++k) {
-            where[pile.cards[k]] = k < pile.down ? 1 : 2;
+        for (int k = pile.down; k < pile.size; ++k) {
+            where[pile.cards[k]] = 2;
         }
         topOf[pile.cards[pile.size - 1]] = static_cast<std::int8_t>(i);
     }
@@ -975,7 +1009,7 @@ bool SolverSearch::Search()
         return false;
     }
     if (relaxation.search != nullptr && nodes == relaxation.after) {
-        const SearchRun looser{std::min(relaxation.budget, budget - nodes), stop, noise};
+        const SearchRun looser{std::min(relaxation.budget, budget - nodes), stop, noise, Relaxation{}};
         const SolverResult relaxed = relaxation.search->Run(*original, relaxation.rules, looser);
         nodes += relaxed.nodes;
         if (relaxed.status == SolverStatus::Unwinnable) {
@@ -1057,7 +1091,7 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
     // is by far the smallest, so a table it cannot win is lost under every rule set: a search
     // under other rules that has not decided after an eighth of its budget asks it, once.
     const SolverRules loosest{1, -1};
-    SearchRun run{options.nodeBudget, options.stop, NoiseSeed};
+    SearchRun run{options.nodeBudget, options.stop, NoiseSeed, Relaxation{}};
     if (!(rules == loosest)) {
         run.relaxation = Relaxation{relaxedSearch.get(), loosest, options.nodeBudget / 8, options.nodeBudget / 4};
     }
