@@ -11,6 +11,7 @@
 #include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UIManager.h"
+#include "korvet/core/startup/KorvetInitializer.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -48,6 +49,16 @@ void HUDButtonsNormal::Start()
 void HUDButtonsNormal::OnDestroy()
 {
     MoveModel::MoveCountChangeEventHandler().Remove(moveToken);
+    DropAsyncSubscription();
+}
+
+void HUDButtonsNormal::DropAsyncSubscription()
+{
+    if (asyncToken == 0) return;
+    if (korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance()) {
+        initializer->OnAsyncInitialized.Remove(asyncToken);
+    }
+    asyncToken = 0;
 }
 
 void HUDButtonsNormal::RegisterUIEvents()
@@ -79,6 +90,22 @@ void HUDButtonsNormal::RegisterUIEvents()
 void HUDButtonsNormal::Initialize(bool portrait)
 {
     isPortrait = portrait;
+    // Sized at once in any case: a notification already raised is not raised again, and one that
+    // never comes must not leave the ribbon unsized.
+    AsyncInitialize();
+    korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance();
+    if (!initializer || initializer->AsyncInitialized || asyncToken != 0) return;
+    engine::Handle<HUDButtonsNormal> self(this);
+    asyncToken = initializer->OnAsyncInitialized.Add([self] {
+        if (HUDButtonsNormal* ribbon = self.Get()) {
+            ribbon->DropAsyncSubscription();
+            ribbon->AsyncInitialize();
+        }
+    });
+}
+
+void HUDButtonsNormal::AsyncInitialize()
+{
     ResizeHUD();
 }
 
@@ -156,6 +183,21 @@ void HUDManager::Awake()
     scoreToken = ScoreModel::ScoreChangeEventHandler().Add([this](int s) { RefreshScore(s); });
     timeToken = TimeModel::GameTimeChangeEventHandler().Add([this](float t) { RefreshTime(t); });
     moveToken = MoveModel::MoveCountChangeEventHandler().Add([this](int m, bool) { RefreshMoves(m); });
+    RefreshAll();
+    // Before the library's first start-up notification the lines are shown now and again once it
+    // is raised; after it, now only.
+    korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance();
+    if (initializer && !initializer->Initialized) {
+        engine::Handle<HUDManager> self(this);
+        initToken = initializer->OnInitialized.Add([self] {
+            if (HUDManager* hud = self.Get()) hud->RefreshAll();
+        });
+        initSubscribed = true;
+    }
+}
+
+void HUDManager::RefreshAll()
+{
     GameController& controller = GameController::Instance();
     RefreshScore(controller.Score().ScoreData().Value());
     RefreshTime(controller.Time().TimeData().GameTime());
@@ -164,6 +206,12 @@ void HUDManager::Awake()
 
 void HUDManager::OnDestroy()
 {
+    if (initSubscribed) {
+        if (korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance()) {
+            initializer->OnInitialized.Remove(initToken);
+        }
+        initSubscribed = false;
+    }
     ScoreModel::ScoreChangeEventHandler().Remove(scoreToken);
     TimeModel::GameTimeChangeEventHandler().Remove(timeToken);
     MoveModel::MoveCountChangeEventHandler().Remove(moveToken);

@@ -30,7 +30,10 @@ public:
     engine::Handle<engine::Image> Background;
     engine::Handle<engine::Button> settingsButton, newGameButton, jokerButton, hintButton, undoButton;
 
+    // Stores the orientation and sizes the ribbon; when the library's second start-up notification
+    // is still to come, sizes it again once it is raised (one pending subscription at most).
     void Initialize(bool portrait);
+    void AsyncInitialize();
     // Sizes the ribbon above the footer banner and the bottom notch (pixels turned into canvas units).
     void ResizeHUD();
     void SetInteractable(bool interactable);
@@ -49,7 +52,9 @@ protected:
 
 private:
     void RegisterUIEvents();
+    void DropAsyncSubscription();
     engine::EventToken moveToken = 0;
+    engine::EventToken asyncToken = 0;
 };
 
 class HUDManager : public engine::Component {
@@ -77,6 +82,7 @@ public:
     void RefreshScore(int score);
     void RefreshTime(float seconds);
     void RefreshMoves(int moves);
+    void RefreshAll(); // the three lines from the current game
 
 protected:
     void Awake() override;
