@@ -12,6 +12,7 @@
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/utilities/safearea/DeviceNotchUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -119,11 +120,12 @@ void HUDButtonsNormal::ResizeHUD()
 {
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());
     if (!rect) return;
-    // No footer banner and no screen cut-out on this program's screens.
+    // No footer banner in this program; the bottom cut-out comes in pixels from the notch provider.
     const float pixelsToCanvas = UIManager::ScreenToCanvasHeightRatio();
     if (isPortrait) {
         rect->SetAnchoredPosition({0.0f, 0.0f});
-        rect->SetSizeDelta({0.0f, PortraitRibbonHeight(HUDSize, 0.0f, 0.0f, pixelsToCanvas)});
+        rect->SetSizeDelta(
+            {0.0f, PortraitRibbonHeight(HUDSize, 0.0f, korvet::DeviceNotchUtility::BottomNotchHeight(), pixelsToCanvas)});
     } else {
         rect->SetSizeDelta({rect->SizeDelta().x, HUDSize});
         rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});

@@ -5,6 +5,12 @@
 #include "game/view/ui/HUDManager.h"
 #include "game/logic/GameController.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/utilities/safearea/DeviceNotchUtility.h"
+#include "game/view/ui/UIManager.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/FramePump.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +28,18 @@ void ResetWorld()
     engine::UiSystem::ResetForTests();
     GameController::ResetForTests();
     korvet::KorvetInitializer::ResetForTests();
+    engine::Screen::ResetForTests();
+    korvet::DeviceNotchUtility::SetNotchProviderForTests(nullptr);
 }
+
+struct BottomNotch : korvet::INotchProvider {
+    explicit BottomNotch(float pixels) : pixels(pixels) {}
+    float TopNotchHeight() const override { return 0.0f; }
+    float BottomNotchHeight() const override { return pixels; }
+    float LeftNotchWidth() const override { return 0.0f; }
+    float RightNotchWidth() const override { return 0.0f; }
+    float pixels;
+};
 
 class HUDStartup : public ::testing::Test {
 protected:
@@ -90,6 +107,31 @@ TEST_F(HUDStartup, LinesAreRefreshedWhenTheFirstNotificationComesAfterTheHud)
         pump.Run(1);
         EXPECT_EQ(initializer.OnInitialized.Count(), 0u);
     }
+}
+
+TEST_F(HUDStartup, PortraitRibbonCoversTheBottomNotchInCanvasUnits)
+{
+    // A 450 x 900 portrait screen under a 540-wide canvas: 1.2 canvas units per pixel.
+    engine::Screen::SetDeviceClass(engine::DeviceClass::Phone);
+    engine::Screen::SetSize(450, 900);
+    engine::GameObject::Create("ApplicationCallbacks").AddComponent<korvet::ApplicationCallbackProvider>();
+    engine::GameObject& root = engine::GameObject::Create("UIManager");
+    root.AddComponent<UIManager>();
+    engine::GameObject& canvasObject = engine::CreateUiObject("PortraitHUD", &root.GetTransform());
+    canvasObject.AddComponent<engine::Canvas>();
+    auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {540.0f, 960.0f};
+    pump.Run(2);
+    const float ratio = UIManager::ScreenToCanvasHeightRatio();
+    ASSERT_NEAR(ratio, 1.2f, 1e-3f);
+
+    korvet::DeviceNotchUtility::SetNotchProviderForTests(std::make_unique<BottomNotch>(50.0f));
+    engine::GameObject& object = engine::CreateUiObject("Ribbon", &canvasObject.GetTransform());
+    auto& ribbon = object.AddComponent<HUDButtonsNormal>();
+    ribbon.HUDSize = 110.0f;
+    ribbon.Initialize(true);
+    EXPECT_NEAR(engine::EnsureRectTransform(object).SizeDelta().y, (110.0f + 50.0f * 1.2f) * 1.1f, 1e-2f);
 }
 
 } // namespace
