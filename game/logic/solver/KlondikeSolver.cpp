@@ -79,7 +79,7 @@ constexpr std::uint64_t Mix(std::uint64_t x)
 // Random words for position keys, fixed at compile time.
 struct KeyTables {
     std::uint64_t talonCard[52] = {};
-    std::uint64_t faceDown[7][8] = {};
+    std::uint64_t faceDown[7][MaxPileCards] = {};
 
     constexpr KeyTables()
     {
@@ -296,7 +296,7 @@ bool SolverSearch::Load(const SolverLayout& layout)
     }
     for (int i = 0; i < 7; ++i) {
         const auto& cards = layout.tableau[i];
-        if (cards.size() > MaxPileCards || layout.faceDown[i] > 7) {
+        if (cards.size() > MaxPileCards) {
             return false;
         }
         std::copy(cards.begin(), cards.end(), piles[i].cards);
@@ -792,6 +792,16 @@ int SolverSearch::Generate(Move* moves)
         }
     }
 
+    // The tableau cards whose run the moves below may take.
+    bool movable[52] = {};
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        for (int k = pile.down; k < pile.size; ++k) {
+            movable[pile.cards[k]] = (k == pile.down && pile.down > 0) || (k == 0 && kingCount > 0 && CardRank(pile.cards[k]) != 13)
+                || (k > pile.down && CanGoHome(pile.cards[k - 1]));
+        }
+    }
+
     // Tableau cards. A run moves only when that turns a card over, empties its pile for a king
     // that moves in at once, or frees the card below for its foundation, which takes it at once.
     SolverCard chain[MaxParts];
@@ -931,7 +941,65 @@ int SolverSearch::Generate(Move* moves)
         }
     }
 
-    // Talon cards.
+    // Foundation cards that may be taken back: the top card, when a card that could then lie on
+    // it is in play, or when a card below it on the foundation could carry one (it has to be dug
+    // out first).
+    // Which talon cards could carry something that then moves on: with free draws only one that
+    // starts a chain of talon cards ending under a run the moves above may take (every other talon
+    // card is at hand whenever it is needed); otherwise any, since taking a card out of the talon
+    // changes what later draws reach.
+    bool talonCarries[52] = {};
+    for (int rank = 2; rank <= 13; ++rank) {
+        for (int suit = 1; suit <= 4; ++suit) {
+            const SolverCard card = MakeSolverCard(suit, rank);
+            if (where[card] != 3) {
+                continue;
+            }
+            const bool red = suit == 1 || suit == 4;
+            for (int upperSuit : {red ? 2 : 1, red ? 3 : 4}) {
+                const SolverCard upper = MakeSolverCard(upperSuit, rank - 1);
+                talonCarries[card] = talonCarries[card] || !drawOneFree || (where[upper] == 2 && movable[upper])
+                    || (where[upper] == 3 && talonCarries[upper]);
+            }
+        }
+    }
+    // A card can carry one when a card that fits on it could then move onto it (a talon card as
+    // above, or a tableau run the moves above may take), or is a foundation top that can carry one
+    // in turn (such a chain has at most four links, one per foundation).
+    auto canCarry = [&](auto& self, SolverCard card) -> bool {
+        const int rank = CardRank(card);
+        if (rank == 1) {
+            return false;
+        }
+        const bool red = CardIsRed(card);
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const SolverCard upper = MakeSolverCard(suit, rank - 1);
+            if ((where[upper] == 3 && talonCarries[upper]) || (where[upper] == 2 && movable[upper])) {
+                return true;
+            }
+        }
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            if (found[suit - 1] == rank - 1 && self(self, MakeSolverCard(suit, rank - 1))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool carries[4] = {};
+    bool digs[4] = {};
+    for (int s = 0; s < 4; ++s) {
+        const int rank = found[s];
+        if (rank < 2) {
+            continue;
+        }
+        carries[s] = canCarry(canCarry, MakeSolverCard(s + 1, rank));
+        for (int below = rank - 1; below >= 2 && !digs[s]; --below) {
+            digs[s] = canCarry(canCarry, MakeSolverCard(s + 1, below));
+        }
+    }
+
+    // Talon cards. With free draws a card goes down only as part of a chain above, or to take a
+    // foundation card that is being dug out.
     for (int r = 0; r < reachable; ++r) {
         const int j = reach[r];
         const SolverCard card = talon[j];
@@ -940,7 +1008,13 @@ int SolverSearch::Generate(Move* moves)
             add({part(TalonToFoundation, 0, 0, j)}, 650 - cost);
         }
         if (drawOneFree) {
-            continue; // only as part of a chain above
+            bool hosts = false;
+            for (int s = 0; s < 4 && !hosts; ++s) {
+                hosts = digs[s] && CardFitsOn(MakeSolverCard(s + 1, found[s]), card);
+            }
+            if (!hosts) {
+                continue;
+            }
         }
         int targets[2];
         const int n = targetsFor(card, targets);
@@ -949,16 +1023,13 @@ int SolverSearch::Generate(Move* moves)
         }
     }
 
-    // Foundation cards taken back, only to carry a card that could then move onto them.
-    for (int s = 0; s < 4 && !drawOneFree; ++s) {
-        const int rank = found[s];
-        if (rank < 2 || rank > 12) {
+    // Foundation cards taken back. With free draws a top card that carries a card at once is
+    // already part of the chains above.
+    for (int s = 0; s < 4; ++s) {
+        if (drawOneFree ? !digs[s] : !carries[s] && !digs[s]) {
             continue;
         }
-        const SolverCard card = MakeSolverCard(s + 1, rank);
-        if (!upperInPlay(card)) {
-            continue;
-        }
+        const SolverCard card = MakeSolverCard(s + 1, found[s]);
         int targets[2];
         const int n = targetsFor(card, targets);
         for (int t = 0; t < n; ++t) {

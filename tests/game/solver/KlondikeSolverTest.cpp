@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace solitaire {
 namespace {
 
@@ -68,9 +70,31 @@ INSTANTIATE_TEST_SUITE_P(Modes, SolverLinesReplay,
                                            Mode{"Vegas1", false, true}, Mode{"Vegas3", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Three suits home; the ace of spades lies face down under the two, which has nowhere to go: the
-// black two fits only on a red three, and those are home.
-SolverLayout StuckAce()
+// Seven piles whose face-up cards are all red and none an ace or a king, everything else face
+// down below them, nothing in the stock: not a single move.
+SolverLayout NoMoveAtAll()
+{
+    const SolverCard tops[7] = {MakeSolverCard(1, 5), MakeSolverCard(1, 7), MakeSolverCard(1, 9), MakeSolverCard(4, 5),
+                                MakeSolverCard(4, 7), MakeSolverCard(4, 9), MakeSolverCard(1, 11)};
+    SolverLayout layout;
+    int pile = 0;
+    for (SolverCard card = 0; card < 52; ++card) {
+        if (std::find(std::begin(tops), std::end(tops), card) == std::end(tops)) {
+            layout.tableau[pile].push_back(card);
+            pile = (pile + 1) % 7;
+        }
+    }
+    for (int k = 0; k < 7; ++k) {
+        layout.faceDown[k] = static_cast<int>(layout.tableau[k].size());
+        layout.tableau[k].push_back(tops[k]);
+    }
+    return layout;
+}
+
+// Three suits home and the ace of spades face down under the two. The black two fits only on a
+// red three, which is home below the kings; bringing hearts down onto the empty piles and the
+// spades of the stock gets to it.
+SolverLayout AceUnderTwoDeepInTheFoundations()
 {
     SolverLayout layout;
     layout.foundation = {13, 0, 13, 13};
@@ -107,7 +131,7 @@ SolverLayout AceUnderTwoWithThreeHome()
 
 TEST(KlondikeSolver, ProvesATableLostUnderEveryRuleSet)
 {
-    const SolverLayout layout = StuckAce();
+    const SolverLayout layout = NoMoveAtAll();
     ASSERT_TRUE(layout.IsConsistent());
     KlondikeSolver solver;
     for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
@@ -117,6 +141,21 @@ TEST(KlondikeSolver, ProvesATableLostUnderEveryRuleSet)
         EXPECT_EQ(result.status, SolverStatus::Unwinnable);
         EXPECT_TRUE(result.line.empty());
     }
+}
+
+// Digging: cards come back from a foundation only to free the one below them.
+TEST(KlondikeSolver, DigsIntoAFoundationForACardBelowItsTop)
+{
+    const SolverLayout layout = AceUnderTwoDeepInTheFoundations();
+    ASSERT_TRUE(layout.IsConsistent());
+    const SolverRules rules = SolverRules::ForMode(false, false);
+    const SolverResult result = KlondikeSolver().Solve(layout, rules);
+    ASSERT_EQ(result.status, SolverStatus::Winnable);
+    SolverLayout played = layout;
+    for (const SolverAction& action : result.line) {
+        ASSERT_TRUE(played.Apply(action, rules)) << action.ToString();
+    }
+    EXPECT_TRUE(played.IsWon());
 }
 
 TEST(KlondikeSolver, TakesACardBackFromItsFoundationWhenThatIsTheOnlyWay)
@@ -151,16 +190,16 @@ TEST(KlondikeSolver, AWonTableNeedsNoAction)
 
 TEST(KlondikeSolver, RejectsATableThatIsNotOneOfThisGame)
 {
-    SolverLayout twice = StuckAce();
+    SolverLayout twice = AceUnderTwoDeepInTheFoundations();
     twice.stock.push_back(MakeSolverCard(2, 5)); // the five of spades twice
     SolverLayout brokenRun = AceUnderTwoWithThreeHome();
     std::swap(brokenRun.tableau[2][1], brokenRun.tableau[3][1]); // a queen on a king of its colour
-    SolverLayout allDown = StuckAce();
+    SolverLayout allDown = AceUnderTwoDeepInTheFoundations();
     allDown.faceDown[0] = 2; // a pile whose top card is face down
     for (const SolverLayout* layout : {&twice, &brokenRun, &allDown}) {
         EXPECT_EQ(KlondikeSolver().Solve(*layout, SolverRules{}).status, SolverStatus::Invalid);
     }
-    EXPECT_EQ(KlondikeSolver().Solve(StuckAce(), SolverRules{2, -1}).status, SolverStatus::Invalid);
+    EXPECT_EQ(KlondikeSolver().Solve(NoMoveAtAll(), SolverRules{2, -1}).status, SolverStatus::Invalid);
 }
 
 // A deal that takes the solver many positions under draw three.
