@@ -1,6 +1,6 @@
-#include "korvet/core/Cryptography.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/MD5.h"
+#include "korvet/core/crypto/Cryptography.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/crypto/MD5.h"
 
 #include "engine/core/testing/FramePump.h"
 

@@ -1,9 +1,9 @@
 // The hint search over positions reached by random legal play from seeded deals.
-#include "game/logic/AvailableMoveUtility.h"
-#include "game/logic/GameController.h"
-#include "game/logic/MoveUtility.h"
-#include "game/logic/StackUtility.h"
-#include "game/logic/SuitUtility.h"
+#include "game/logic/rules/AvailableMoveUtility.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/rules/MoveUtility.h"
+#include "game/logic/rules/StackUtility.h"
+#include "game/logic/model/SuitUtility.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 
 #include "tests/e2e/PlaySession.h"
 
-#include "game/logic/CardModel.h"
-#include "game/logic/GameModel.h"
-#include "game/logic/StackUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/logic/rules/StackUtility.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/ui/UIManager.h"
 

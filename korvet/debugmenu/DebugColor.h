@@ -3,7 +3,7 @@
 // The fixed palette of the debug pages (the library's DebugPalette under the debug menu's names),
 // and the colour-tag shortcuts that wrap a text in one of its colours ("<color=#RRGGBBAA>text</color>").
 
-#include "korvet/core/ColorHelper.h"
+#include "korvet/core/utilities/ColorHelper.h"
 
 #include <string>
 #include <string_view>

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>

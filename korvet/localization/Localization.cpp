@@ -1,9 +1,9 @@
 #include "korvet/localization/Localization.h"
 
 #include "engine/core/Application.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/DataCacheLite.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/data/DataCacheLite.h"
+#include "korvet/core/logging/Logger.h"
 
 #include <nlohmann/json.hpp>
 

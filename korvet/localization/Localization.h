@@ -8,7 +8,7 @@
 // The module keeps its own status. Main thread only.
 
 #include "engine/core/Event.h"
-#include "korvet/core/Module.h"
+#include "korvet/core/modules/Module.h"
 #include "korvet/localization/LocalizationData.h"
 #include "korvet/localization/LocalizationLoader.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "korvet/core/LocalizationString.h"
+#include "korvet/core/utilities/LocalizationString.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "korvet/localization/LocalizationHelper.h"
 
-#include "korvet/core/StringHelper.h"
+#include "korvet/core/utilities/StringHelper.h"
 #include "korvet/localization/Localization.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Shortcuts of code for localized texts. They read the localization module's instance, which must
 // exist (without it a key comes back unchanged).
 
-#include "korvet/core/DateTime.h"
+#include "korvet/core/time/DateTime.h"
 
 #include <optional>
 #include <string>

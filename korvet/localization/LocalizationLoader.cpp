@@ -1,7 +1,7 @@
 #include "korvet/localization/LocalizationLoader.h"
 
 #include "engine/core/Resources.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/localization/Localization.h"
 #include "korvet/localization/LocalizationData.h"
 

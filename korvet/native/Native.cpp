@@ -2,11 +2,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/Screen.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/Logger.h"
-#include "korvet/core/NetworkReachability.h"
-#include "korvet/core/StringHelper.h"
-#include "korvet/core/UrlOpener.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/logging/Logger.h"
+#include "korvet/core/web/NetworkReachability.h"
+#include "korvet/core/utilities/StringHelper.h"
+#include "korvet/core/web/UrlOpener.h"
 
 #include <sys/utsname.h>
 

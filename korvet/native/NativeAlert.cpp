@@ -1,6 +1,6 @@
 #include "korvet/native/NativeAlert.h"
 
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 
 namespace korvet {
 

@@ -1,6 +1,6 @@
 #include "korvet/native/NativeIos.h"
 
-#include "korvet/core/DictionaryHelper.h"
+#include "korvet/core/data/DictionaryHelper.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // The library module "NativeLoggers": starts the native-services plugin once per run (its logger on
 // Android, its application hooks on iOS; nothing to start on the desktop).
 
-#include "korvet/core/Module.h"
+#include "korvet/core/modules/Module.h"
 
 namespace korvet {
 

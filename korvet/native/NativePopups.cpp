@@ -1,6 +1,6 @@
 #include "korvet/native/NativePopups.h"
 
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/native/NativePopupsFactory.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 // Until the "NativePopups" module has installed an implementation, requests made through the
 // helpers wait and are shown, in order, once it is installed.
 
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/native/INativePopups.h"
 
 #include <string>

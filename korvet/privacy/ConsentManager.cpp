@@ -1,8 +1,8 @@
 #include "korvet/privacy/ConsentManager.h"
 
-#include "korvet/core/DataCache.h"
-#include "korvet/core/DataCacheLite.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/DataCacheLite.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/privacy/ConsentUtilities.h"
 
 namespace korvet {

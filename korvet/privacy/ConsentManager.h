@@ -10,7 +10,7 @@
 // when the country reads differently in a later run.
 
 #include "engine/core/Event.h"
-#include "korvet/core/Module.h"
+#include "korvet/core/modules/Module.h"
 #include "korvet/privacy/ConsentProviders.h"
 
 #include <memory>

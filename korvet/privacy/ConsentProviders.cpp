@@ -1,9 +1,9 @@
 #include "korvet/privacy/ConsentProviders.h"
 
 #include "engine/core/Application.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/DataCacheLite.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/DataCacheLite.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/privacy/ConsentUtilities.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "korvet/privacy/ConsentUtilities.h"
 
 #include "engine/core/Resources.h"
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/native/Native.h"
 #include "korvet/native/NativePluginsInitializer.h"
 

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "game/logic/AvailableMoveUtility.h"
-#include "game/logic/GameController.h"
-#include "game/logic/SaveLoadManager.h"
-#include "game/logic/SettingsModel.h"
-#include "game/logic/StatisticsDataSaved.h"
+#include "game/logic/rules/AvailableMoveUtility.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/save/SaveLoadManager.h"
+#include "game/logic/settings/SettingsModel.h"
+#include "game/logic/statistics/StatisticsDataSaved.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/testing/FramePump.h"
-#include "korvet/core/DataCache.h"
+#include "korvet/core/data/DataCache.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;

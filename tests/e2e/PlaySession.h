@@ -6,8 +6,8 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
-#include "game/logic/GameDataSaved.h"
-#include "game/logic/StackType.h"
+#include "game/logic/save/GameDataSaved.h"
+#include "game/logic/model/StackType.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,9 +4,9 @@
 
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
-#include "game/logic/CardModel.h"
-#include "game/logic/GameModel.h"
-#include "game/logic/StackUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/logic/rules/StackUtility.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

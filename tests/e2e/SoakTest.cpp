@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Screen.h"
-#include "game/logic/CardModel.h"
-#include "game/logic/GameModel.h"
-#include "game/logic/StackUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/logic/rules/StackUtility.h"
 #include "game/view/popups/BasePopup.h"
 #include "game/view/ui/UIManager.h"
 

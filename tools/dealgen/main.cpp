@@ -4,7 +4,7 @@
 // whatever the thread count.
 #include "game/logic/solver/DealListBuilder.h"
 #include "korvet/core/BuildSettings.h"
-#include "korvet/core/Cryptography.h"
+#include "korvet/core/crypto/Cryptography.h"
 
 #include <chrono>
 #include <cstdio>

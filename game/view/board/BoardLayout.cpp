@@ -1,6 +1,6 @@
 #include "game/view/board/BoardLayout.h"
 
-#include "game/logic/StackUtility.h"
+#include "game/logic/rules/StackUtility.h"
 #include "engine/render/Screen.h"
 
 namespace solitaire {

@@ -3,7 +3,7 @@
 // The table's layout maths: the camera for an orientation and the seven pile columns for either
 // hand. World units; x to the right, y up; the camera looks along +Z from z = -1000.
 
-#include "game/logic/StackType.h"
+#include "game/logic/model/StackType.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 

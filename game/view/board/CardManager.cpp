@@ -1,8 +1,8 @@
 #include "game/view/board/CardManager.h"
 
-#include "game/logic/CardModel.h"
-#include "game/logic/GameController.h"
-#include "game/logic/SettingsController.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/settings/SettingsController.h"
 #include "game/view/board/CardView3D.h"
 #include "game/view/board/InputProvider3D.h"
 #include "game/view/orientation/OrientationManager.h"

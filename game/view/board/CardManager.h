@@ -4,8 +4,8 @@
 // indexes both lists), creates the card objects on first use, binds their input to the game
 // controller and picks their sprites from the current themes. A scene singleton.
 
-#include "game/logic/ICardRegistry.h"
-#include "korvet/core/SceneSingleton.h"
+#include "game/logic/ports/ICardRegistry.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 

@@ -5,10 +5,10 @@
 // game controller's card requests and plays the end-of-game sequence. Never changes the game.
 // A scene singleton; main thread only.
 
-#include "game/logic/IBoardView.h"
-#include "game/logic/IGameView.h"
-#include "game/logic/SettingsItem.h"
-#include "korvet/core/SceneSingleton.h"
+#include "game/logic/ports/IBoardView.h"
+#include "game/logic/ports/IGameView.h"
+#include "game/logic/settings/SettingsItem.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
 

@@ -1,10 +1,10 @@
 #include "game/view/board/HintMoveRenderer.h"
 
-#include "game/logic/CardModel.h"
-#include "game/logic/GameModel.h"
-#include "game/logic/StackModel.h"
-#include "game/logic/StackUtility.h"
-#include "game/logic/SuitUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/logic/model/StackModel.h"
+#include "game/logic/rules/StackUtility.h"
+#include "game/logic/model/SuitUtility.h"
 #include "game/view/board/GameView.h"
 
 #include <algorithm>

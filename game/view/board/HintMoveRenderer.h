@@ -3,7 +3,7 @@
 // Works out which cards a suggested move carries and where each would land, and hands both to
 // the board's preview. Made per hint over the current game; changes nothing.
 
-#include "game/logic/StackType.h"
+#include "game/logic/model/StackType.h"
 #include "engine/math/Vector3.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // The translucent overlay that dims the table while a hint preview plays: a dark quad lying
 // between the table's cards and the cards brought to the front. A scene singleton.
 
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/render/Sprite.h"
 
 namespace solitaire {

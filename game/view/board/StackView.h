@@ -3,7 +3,7 @@
 // One pile area of the table: reports taps (and drags) of its area with itself as the argument.
 // Its collider and layer are set by the scene.
 
-#include "game/logic/StackType.h"
+#include "game/logic/model/StackType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"

@@ -5,7 +5,7 @@
 // process-wide Swipe event with its direction. Mouse input is never a swipe. A scene singleton;
 // main thread only.
 
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 

@@ -5,7 +5,7 @@
 // here; each read applies the rule to the screen again, so a rotated device comes back to it.
 // A self-creating singleton kept for the whole run. Main thread only.
 
-#include "korvet/core/PersistentSingleton.h"
+#include "korvet/core/modules/PersistentSingleton.h"
 
 #include "engine/render/Screen.h"
 

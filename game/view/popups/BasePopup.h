@@ -4,7 +4,7 @@
 // input blocker, and the dimmer behind all popups. Popups are opened only through the screen
 // manager, which keeps the stack of open popups.
 
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"

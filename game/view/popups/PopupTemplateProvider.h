@@ -4,7 +4,7 @@
 // name of a registered template; the list is checked when it is made, and a missing or short
 // list answers no template instead of reading past its end.
 
-#include "game/logic/PopupType.h"
+#include "game/logic/flow/PopupType.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/view/popups/SettingsPopup.h"
 
-#include "game/logic/GameTexts.h"
-#include "game/logic/SettingsModel.h"
+#include "game/logic/controller/GameTexts.h"
+#include "game/logic/settings/SettingsModel.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/UiKit.h"

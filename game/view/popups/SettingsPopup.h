@@ -4,8 +4,8 @@
 // built from descriptors; a click runs the controller's action and the model's change event
 // redraws the row.
 
-#include "game/logic/IScreenManager.h"
-#include "game/logic/SettingsItem.h"
+#include "game/logic/ports/IScreenManager.h"
+#include "game/logic/settings/SettingsItem.h"
 #include "game/view/popups/BasePopup.h"
 #include "korvet/localization/StringIds.h"
 

@@ -1,9 +1,9 @@
 #include "game/view/popups/StatisticsPopup.h"
 
-#include "game/logic/FilteredStatistics.h"
-#include "game/logic/GameTexts.h"
-#include "game/logic/StatisticsController.h"
-#include "game/logic/TimeModel.h"
+#include "game/logic/statistics/FilteredStatistics.h"
+#include "game/logic/controller/GameTexts.h"
+#include "game/logic/statistics/StatisticsController.h"
+#include "game/logic/model/TimeModel.h"
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UiKit.h"
 #include "engine/core/GameObject.h"

@@ -3,7 +3,7 @@
 #include "game/view/orientation/OrientationManager.h"
 #include "engine/core/Application.h"
 #include "engine/input/TouchInput.h"
-#include "korvet/core/LogSystem.h"
+#include "korvet/core/logging/LogSystem.h"
 
 namespace solitaire {
 

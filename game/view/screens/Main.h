@@ -1,6 +1,6 @@
 #pragma once
 
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 
 namespace solitaire {
 

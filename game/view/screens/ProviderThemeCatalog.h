@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/logic/IThemeCatalog.h"
+#include "game/logic/ports/IThemeCatalog.h"
 
 namespace solitaire {
 

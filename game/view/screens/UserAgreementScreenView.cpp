@@ -1,14 +1,14 @@
 #include "game/view/screens/UserAgreementScreenView.h"
 
-#include "game/logic/GameTexts.h"
+#include "game/logic/controller/GameTexts.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/Logger.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/logging/Logger.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/startup/StandInModules.h"
 
 namespace solitaire {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/logic/IUserAgreementScreen.h"
+#include "game/logic/ports/IUserAgreementScreen.h"
 #include "engine/core/Event.h"
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/view/themes/AudioManager.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"

@@ -3,9 +3,9 @@
 // source while the sound setting is on.
 
 #include "engine/core/Handle.h"
-#include "game/logic/ISoundPlayer.h"
+#include "game/logic/ports/ISoundPlayer.h"
 #include "game/view/themes/SoundType.h"
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 
 #include <functional>
 

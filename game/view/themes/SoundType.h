@@ -1,7 +1,7 @@
 #pragma once
 // Names of the game's sound families, as the sound asset writes them.
 
-#include "game/logic/SoundType.h"
+#include "game/logic/ports/SoundType.h"
 
 #include <optional>
 #include <string_view>

@@ -5,8 +5,8 @@
 // the time-and-moves setting on screen, and layout answers (canvas ratios, the table's bottom
 // limit). A scene singleton; main thread only.
 
-#include "game/logic/IScreenManager.h"
-#include "korvet/core/SceneSingleton.h"
+#include "game/logic/ports/IScreenManager.h"
+#include "korvet/core/modules/SceneSingleton.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 

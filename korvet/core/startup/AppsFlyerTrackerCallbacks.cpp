@@ -1,8 +1,8 @@
 #include "korvet/core/startup/AppsFlyerTrackerCallbacks.h"
 
-#include "korvet/core/Logger.h"
-#include "korvet/core/ThreadManager.h"
-#include "korvet/core/UrlOpener.h"
+#include "korvet/core/logging/Logger.h"
+#include "korvet/core/threads/ThreadManager.h"
+#include "korvet/core/web/UrlOpener.h"
 
 namespace korvet {
 

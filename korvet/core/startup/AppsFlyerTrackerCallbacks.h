@@ -3,7 +3,7 @@
 // Receives the attribution SDK's callbacks by name on the main thread (the SDK calls back from its
 // own thread; the callbacks travel through the main-thread queue) and logs each of them.
 
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
 
 #include <functional>
 #include <string>

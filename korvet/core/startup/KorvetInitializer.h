@@ -14,9 +14,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "korvet/core/KorvetConfig.h"
-#include "korvet/core/ModuleStatus.h"
-#include "korvet/core/SceneSingleton.h"
+#include "korvet/core/config/KorvetConfig.h"
+#include "korvet/core/modules/ModuleStatus.h"
+#include "korvet/core/modules/SceneSingleton.h"
 
 #include <exception>
 #include <functional>

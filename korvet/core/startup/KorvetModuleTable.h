@@ -5,7 +5,7 @@
 // start as small stand-ins; the code that provides the real module replaces the stand-in by calling
 // KorvetModuleBindings::Set for its name at start-up, before the modules are collected.
 
-#include "korvet/core/ModuleStatus.h"
+#include "korvet/core/modules/ModuleStatus.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "korvet/core/startup/StandInModules.h"
 
-#include "korvet/core/Logger.h"
-#include "korvet/core/NetworkReachability.h"
-#include "korvet/core/ServiceLocator.h"
-#include "korvet/core/ThreadManager.h"
+#include "korvet/core/logging/Logger.h"
+#include "korvet/core/web/NetworkReachability.h"
+#include "korvet/core/modules/ServiceLocator.h"
+#include "korvet/core/threads/ThreadManager.h"
 #include "sdk/platform/DependencyCheck.h"
 #include "sdk/platform/InstanceToken.h"
 

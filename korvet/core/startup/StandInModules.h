@@ -4,8 +4,8 @@
 // callers the results they rely on until the real module replaces them (KorvetModuleBindings).
 
 #include "engine/core/Event.h"
-#include "korvet/core/IRemoteConfigSystem.h"
-#include "korvet/core/Module.h"
+#include "korvet/core/config/IRemoteConfigSystem.h"
+#include "korvet/core/modules/Module.h"
 #include "sdk/common/Scripted.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "korvet/utilities/safearea/NotchProviders.h"
 
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 #include "korvet/utilities/safearea/ScreenSafeArea.h"
 
 #include "engine/core/Application.h"

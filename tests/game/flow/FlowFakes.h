@@ -4,20 +4,20 @@
 // manager, adverts, analytics, native dialogs, the theme lists and the older app's preferences,
 // plus a fixture that gives each test a fresh engine, an in-memory data cache and fresh singletons.
 
-#include "game/logic/IBoardView.h"
-#include "game/logic/IGameAds.h"
-#include "game/logic/IGameAnalytics.h"
-#include "game/logic/IGameView.h"
-#include "game/logic/ILegacyPreferences.h"
-#include "game/logic/IScreenManager.h"
-#include "game/logic/ISoundPlayer.h"
-#include "game/logic/IThemeCatalog.h"
-#include "game/logic/WinningDealsManager.h"
+#include "game/logic/ports/IBoardView.h"
+#include "game/logic/ports/IGameAds.h"
+#include "game/logic/ports/IGameAnalytics.h"
+#include "game/logic/ports/IGameView.h"
+#include "game/logic/settings/ILegacyPreferences.h"
+#include "game/logic/ports/IScreenManager.h"
+#include "game/logic/ports/ISoundPlayer.h"
+#include "game/logic/ports/IThemeCatalog.h"
+#include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/logic/TableNotation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/testing/FramePump.h"
-#include "korvet/core/IDataCacheStorage.h"
+#include "korvet/core/data/IDataCacheStorage.h"
 #include "korvet/native/INativePopups.h"
 
 #include <gtest/gtest.h>

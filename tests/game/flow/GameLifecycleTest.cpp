@@ -1,11 +1,11 @@
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 
-#include "game/logic/SaveLoadManager.h"
-#include "game/logic/SettingsController.h"
-#include "game/logic/StatisticsController.h"
-#include "game/logic/WinningDealsManager.h"
+#include "game/logic/save/SaveLoadManager.h"
+#include "game/logic/settings/SettingsController.h"
+#include "game/logic/statistics/StatisticsController.h"
+#include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/flow/FlowFakes.h"
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>

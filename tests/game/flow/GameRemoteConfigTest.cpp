@@ -1,8 +1,8 @@
-#include "game/logic/GameRemoteConfig.h"
+#include "game/logic/controller/GameRemoteConfig.h"
 
 #include "tests/game/flow/FlowFakes.h"
-#include "korvet/core/IRemoteConfigSystem.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/config/IRemoteConfigSystem.h"
+#include "korvet/core/modules/ServiceLocator.h"
 
 #include <gtest/gtest.h>
 

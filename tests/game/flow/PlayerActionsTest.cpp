@@ -1,10 +1,10 @@
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 
-#include "game/logic/AvailableMoveUtility.h"
-#include "game/logic/SettingsController.h"
-#include "game/logic/StatisticsController.h"
+#include "game/logic/rules/AvailableMoveUtility.h"
+#include "game/logic/settings/SettingsController.h"
+#include "game/logic/statistics/StatisticsController.h"
 #include "tests/game/flow/FlowFakes.h"
-#include "korvet/core/EventManager.h"
+#include "korvet/core/events/EventManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/logic/SettingsController.h"
+#include "game/logic/settings/SettingsController.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "tests/game/flow/FlowFakes.h"
 #include "engine/core/Application.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/native/Native.h"
 
 #include <nlohmann/json.hpp>

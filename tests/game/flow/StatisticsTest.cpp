@@ -1,14 +1,14 @@
-#include "game/logic/StatisticsController.h"
+#include "game/logic/statistics/StatisticsController.h"
 
-#include "game/logic/FilteredStatistics.h"
-#include "game/logic/GameModel.h"
-#include "game/logic/MoveModel.h"
-#include "game/logic/ScoreModel.h"
-#include "game/logic/StatisticsDataSaved.h"
-#include "game/logic/TimeModel.h"
+#include "game/logic/statistics/FilteredStatistics.h"
+#include "game/logic/model/GameModel.h"
+#include "game/logic/model/MoveModel.h"
+#include "game/logic/model/ScoreModel.h"
+#include "game/logic/statistics/StatisticsDataSaved.h"
+#include "game/logic/model/TimeModel.h"
 #include "tests/game/flow/FlowFakes.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/modules/ServiceLocator.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "game/logic/CardDistribution.h"
+#include "game/logic/deals/CardDistribution.h"
 
-#include "game/logic/CardModel.h"
+#include "game/logic/model/CardModel.h"
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>

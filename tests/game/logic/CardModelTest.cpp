@@ -1,6 +1,6 @@
-#include "game/logic/CardModel.h"
-#include "game/logic/StackModel.h"
-#include "game/logic/SuitUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/StackModel.h"
+#include "game/logic/model/SuitUtility.h"
 
 #include <gtest/gtest.h>
 

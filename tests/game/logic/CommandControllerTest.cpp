@@ -1,6 +1,6 @@
-#include "game/logic/CommandController.h"
+#include "game/logic/rules/CommandController.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "tests/game/logic/Fakes.h"
 #include "tests/game/logic/TableNotation.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/logic/IBoardView.h"
-#include "game/logic/ICardRegistry.h"
-#include "game/logic/IPlayerSettings.h"
-#include "game/logic/ISoundPlayer.h"
+#include "game/logic/ports/IBoardView.h"
+#include "game/logic/ports/ICardRegistry.h"
+#include "game/logic/ports/IPlayerSettings.h"
+#include "game/logic/ports/ISoundPlayer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 
 #include "tests/game/logic/Fakes.h"
 #include "tests/game/logic/TableNotation.h"

@@ -1,6 +1,6 @@
-#include "game/logic/GameDataSaved.h"
+#include "game/logic/save/GameDataSaved.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "tests/game/logic/TableNotation.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
-#include "game/logic/GameModel.h"
+#include "game/logic/model/GameModel.h"
 
-#include "game/logic/GameDataSaved.h"
-#include "game/logic/MoveModel.h"
-#include "game/logic/ScoreModel.h"
-#include "game/logic/TimeModel.h"
+#include "game/logic/save/GameDataSaved.h"
+#include "game/logic/model/MoveModel.h"
+#include "game/logic/model/ScoreModel.h"
+#include "game/logic/model/TimeModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Whole games played headless from seeded deals, by random legal actions and by following the
 // hint search, with the table's invariants, undo, scoring and save/restore checked throughout.
-#include "game/logic/AvailableMoveUtility.h"
-#include "game/logic/GameController.h"
-#include "game/logic/MoveUtility.h"
-#include "game/logic/StackUtility.h"
-#include "game/logic/SuitUtility.h"
+#include "game/logic/rules/AvailableMoveUtility.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/rules/MoveUtility.h"
+#include "game/logic/rules/StackUtility.h"
+#include "game/logic/model/SuitUtility.h"
 #include "tests/game/logic/TableNotation.h"
 
 #include <nlohmann/json.hpp>

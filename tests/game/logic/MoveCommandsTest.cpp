@@ -1,6 +1,6 @@
-#include "game/logic/MoveCommands.h"
+#include "game/logic/rules/MoveCommands.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "tests/game/logic/Fakes.h"
 #include "tests/game/logic/TableNotation.h"
 

@@ -1,7 +1,7 @@
-#include "game/logic/MoveUtility.h"
+#include "game/logic/rules/MoveUtility.h"
 
-#include "game/logic/CardModel.h"
-#include "game/logic/GameModel.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
 #include "tests/game/logic/TableNotation.h"
 
 #include <gtest/gtest.h>

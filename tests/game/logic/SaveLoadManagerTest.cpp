@@ -1,10 +1,10 @@
-#include "game/logic/SaveLoadManager.h"
+#include "game/logic/save/SaveLoadManager.h"
 
-#include "game/logic/GameController.h"
-#include "game/logic/WinningDealsManager.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/logic/TableNotation.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/IDataCacheStorage.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/IDataCacheStorage.h"
 #include "engine/core/testing/FramePump.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "game/logic/ScoreController.h"
+#include "game/logic/rules/ScoreController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "game/logic/StackModel.h"
+#include "game/logic/model/StackModel.h"
 
-#include "game/logic/CardModel.h"
+#include "game/logic/model/CardModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/game/logic/TableNotation.h"
 
-#include "game/logic/CardDistribution.h"
-#include "game/logic/StackUtility.h"
+#include "game/logic/deals/CardDistribution.h"
+#include "game/logic/rules/StackUtility.h"
 
 #include <cctype>
 #include <sstream>

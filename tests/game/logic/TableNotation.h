@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/logic/GameController.h"
-#include "game/logic/GameSettingsModel.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/settings/GameSettingsModel.h"
 
 #include <memory>
 #include <string>

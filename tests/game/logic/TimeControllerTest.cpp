@@ -1,8 +1,8 @@
-#include "game/logic/TimeController.h"
+#include "game/logic/rules/TimeController.h"
 
-#include "game/logic/GameController.h"
-#include "game/logic/ScoreController.h"
-#include "game/logic/TimeClock.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/rules/ScoreController.h"
+#include "game/logic/rules/TimeClock.h"
 #include "tests/game/logic/TableNotation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/FramePump.h"

@@ -1,9 +1,9 @@
-#include "game/logic/WinningDealsManager.h"
+#include "game/logic/deals/WinningDealsManager.h"
 
-#include "game/logic/CardDistribution.h"
-#include "game/logic/GameController.h"
+#include "game/logic/deals/CardDistribution.h"
+#include "game/logic/controller/GameController.h"
 #include "korvet/core/BuildSettings.h"
-#include "korvet/core/Cryptography.h"
+#include "korvet/core/crypto/Cryptography.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 

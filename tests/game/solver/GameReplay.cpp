@@ -1,8 +1,8 @@
 #include "tests/game/solver/GameReplay.h"
 
-#include "game/logic/MoveCommands.h"
-#include "game/logic/StackModel.h"
-#include "game/logic/StackUtility.h"
+#include "game/logic/rules/MoveCommands.h"
+#include "game/logic/model/StackModel.h"
+#include "game/logic/rules/StackUtility.h"
 
 namespace solitaire::testing {
 

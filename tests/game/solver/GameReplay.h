@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "game/logic/solver/SolverAction.h"
 #include "game/logic/solver/SolverLayout.h"
 #include "game/logic/solver/SolverRules.h"

@@ -2,8 +2,8 @@
 // strategies answers the same on every table of casual players' games under each rule set.
 #include "game/logic/solver/LayoutHintSearch.h"
 
-#include "game/logic/AvailableMoveUtility.h"
-#include "game/logic/CardModel.h"
+#include "game/logic/rules/AvailableMoveUtility.h"
+#include "game/logic/model/CardModel.h"
 #include "game/logic/solver/CasualPlayer.h"
 #include "game/logic/solver/SeededDeal.h"
 #include "tests/game/solver/GameReplay.h"

@@ -1,14 +1,14 @@
 // The committed deal lists, read the way the game reads them: they decipher with the build's
 // password and salt, hold valid distinct deals with the rates the game asks for, their deals are
 // winnable under their rules and rated as stored, and the generator rebuilds them exactly.
-#include "game/logic/WinningDeals.h"
+#include "game/logic/deals/WinningDeals.h"
 
 #include "engine/core/Resources.h"
 #include "game/logic/solver/CasualPlayer.h"
 #include "game/logic/solver/DealListBuilder.h"
 #include "game/logic/solver/KlondikeSolver.h"
 #include "korvet/core/BuildSettings.h"
-#include "korvet/core/Cryptography.h"
+#include "korvet/core/crypto/Cryptography.h"
 #include "tests/game/solver/GameReplay.h"
 
 #include <gtest/gtest.h>

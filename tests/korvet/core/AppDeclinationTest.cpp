@@ -1,6 +1,6 @@
-#include "korvet/core/AppDeclinationManager.h"
+#include "korvet/core/config/AppDeclinationManager.h"
 
-#include "korvet/core/KorvetConfig.h"
+#include "korvet/core/config/KorvetConfig.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <nlohmann/json.hpp>

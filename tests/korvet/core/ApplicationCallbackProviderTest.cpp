@@ -1,4 +1,4 @@
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 
 #include "EngineTest.h"
 

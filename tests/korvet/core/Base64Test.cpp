@@ -1,4 +1,4 @@
-#include "korvet/core/Base64.h"
+#include "korvet/core/crypto/Base64.h"
 
 #include <gtest/gtest.h>
 

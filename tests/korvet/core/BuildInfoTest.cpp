@@ -1,6 +1,6 @@
-#include "korvet/core/BuildNumber.h"
-#include "korvet/core/BuildOptions.h"
-#include "korvet/core/Version.h"
+#include "korvet/core/config/BuildNumber.h"
+#include "korvet/core/config/BuildOptions.h"
+#include "korvet/core/config/Version.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

@@ -1,4 +1,4 @@
-#include "korvet/core/Crc32Helper.h"
+#include "korvet/core/crypto/Crc32Helper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "korvet/core/Cryptography.h"
+#include "korvet/core/crypto/Cryptography.h"
 
 #include "korvet/core/BuildSettings.h"
 

@@ -1,6 +1,6 @@
-#include "korvet/core/DataCacheLite.h"
+#include "korvet/core/data/DataCacheLite.h"
 
-#include "korvet/core/Base64.h"
+#include "korvet/core/crypto/Base64.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

@@ -1,4 +1,4 @@
-#include "korvet/core/DataCacheSerializer.h"
+#include "korvet/core/data/DataCacheSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "korvet/core/DataCache.h"
+#include "korvet/core/data/DataCache.h"
 
-#include "korvet/core/Base64.h"
-#include "korvet/core/DataCacheSaver.h"
+#include "korvet/core/crypto/Base64.h"
+#include "korvet/core/data/DataCacheSaver.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

@@ -1,7 +1,7 @@
-#include "korvet/core/DateTime.h"
-#include "korvet/core/TimeProvider.h"
+#include "korvet/core/time/DateTime.h"
+#include "korvet/core/time/TimeProvider.h"
 
-#include "korvet/core/OnlineTimeService.h"
+#include "korvet/core/time/OnlineTimeService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "korvet/core/EventManager.h"
+#include "korvet/core/events/EventManager.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

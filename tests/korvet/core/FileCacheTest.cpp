@@ -1,6 +1,6 @@
-#include "korvet/core/FileCache.h"
+#include "korvet/core/web/FileCache.h"
 
-#include "korvet/core/TimeProvider.h"
+#include "korvet/core/time/TimeProvider.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "korvet/core/LogSystem.h"
-#include "korvet/core/LogSystemConfiguration.h"
+#include "korvet/core/logging/LogSystem.h"
+#include "korvet/core/logging/LogSystemConfiguration.h"
 
 #include <gtest/gtest.h>
 

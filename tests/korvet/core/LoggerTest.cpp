@@ -1,4 +1,4 @@
-#include "korvet/core/Logger.h"
+#include "korvet/core/logging/Logger.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

@@ -1,4 +1,4 @@
-#include "korvet/core/MD5.h"
+#include "korvet/core/crypto/MD5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "korvet/core/Module.h"
+#include "korvet/core/modules/Module.h"
 
-#include "korvet/core/ModuleExceptions.h"
+#include "korvet/core/modules/ModuleExceptions.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 namespace {

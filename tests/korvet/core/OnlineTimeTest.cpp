@@ -1,9 +1,9 @@
-#include "korvet/core/OnlineTime.h"
+#include "korvet/core/time/OnlineTime.h"
 
 #include "engine/core/Application.h"
 #include "engine/web/WebRequest.h"
-#include "korvet/core/NetworkReachability.h"
-#include "korvet/core/TimeProvider.h"
+#include "korvet/core/web/NetworkReachability.h"
+#include "korvet/core/time/TimeProvider.h"
 #include "tests/engine/web/LoopbackHttpServer.h"
 #include "tests/korvet/support/LibraryTest.h"
 

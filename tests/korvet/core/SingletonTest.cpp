@@ -1,4 +1,4 @@
-#include "korvet/core/Singleton.h"
+#include "korvet/core/modules/Singleton.h"
 
 #include <gtest/gtest.h>
 

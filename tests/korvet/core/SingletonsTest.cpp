@@ -1,6 +1,6 @@
-#include "korvet/core/PersistentSingleton.h"
-#include "korvet/core/SceneSingleton.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/modules/PersistentSingleton.h"
+#include "korvet/core/modules/SceneSingleton.h"
+#include "korvet/core/modules/ServiceLocator.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"

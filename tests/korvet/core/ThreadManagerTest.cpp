@@ -1,4 +1,4 @@
-#include "korvet/core/ThreadManager.h"
+#include "korvet/core/threads/ThreadManager.h"
 
 #include "EngineTest.h"
 #include "LogCapture.h"

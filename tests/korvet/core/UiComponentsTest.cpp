@@ -1,4 +1,4 @@
-#include "korvet/core/UiComponents.h"
+#include "korvet/core/utilities/UiComponents.h"
 
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Graphics.h"
@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "korvet/core/SceneObjectExtensions.h"
-#include "korvet/core/Texture2DHelper.h"
-#include "korvet/core/UiAnimation.h"
-#include "korvet/core/UrlOpener.h"
+#include "korvet/core/utilities/SceneObjectExtensions.h"
+#include "korvet/core/web/Texture2DHelper.h"
+#include "korvet/core/utilities/UiAnimation.h"
+#include "korvet/core/web/UrlOpener.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 using engine::RectTransform;

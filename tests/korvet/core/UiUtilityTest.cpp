@@ -1,7 +1,7 @@
-#include "korvet/core/UiUtility.h"
+#include "korvet/core/utilities/UiUtility.h"
 
-#include "korvet/core/ColorHelper.h"
-#include "korvet/core/TimeProvider.h"
+#include "korvet/core/utilities/ColorHelper.h"
+#include "korvet/core/time/TimeProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "korvet/core/DictionaryHelper.h"
-#include "korvet/core/ListExtensions.h"
-#include "korvet/core/StringHelper.h"
+#include "korvet/core/data/DictionaryHelper.h"
+#include "korvet/core/data/ListExtensions.h"
+#include "korvet/core/utilities/StringHelper.h"
 
 #include "engine/core/Random.h"
 

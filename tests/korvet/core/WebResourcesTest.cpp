@@ -1,8 +1,8 @@
-#include "korvet/core/WebResources.h"
+#include "korvet/core/web/WebResources.h"
 
 #include "engine/web/WebRequest.h"
-#include "korvet/core/MD5.h"
-#include "korvet/core/TimeProvider.h"
+#include "korvet/core/crypto/MD5.h"
+#include "korvet/core/time/TimeProvider.h"
 #include "tests/engine/web/LoopbackHttpServer.h"
 #include "tests/korvet/support/LibraryTest.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Resources.h"
-#include "korvet/core/DataCacheLite.h"
+#include "korvet/core/data/DataCacheLite.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "korvet/localization/LocalizationData.h"
 
 #include "engine/core/Resources.h"
-#include "korvet/core/AppDeclinationManager.h"
+#include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/localization/Localization.h"
 
 #include <gtest/gtest.h>

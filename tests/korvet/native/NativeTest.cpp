@@ -1,8 +1,8 @@
 #include "korvet/native/Native.h"
 
 #include "engine/render/Screen.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/UrlOpener.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/web/UrlOpener.h"
 #include "korvet/native/NativeAndroid.h"
 #include "korvet/native/NativeIos.h"
 #include "korvet/native/NativePluginsInitializer.h"

@@ -1,8 +1,8 @@
 #include "korvet/privacy/ConsentManager.h"
 
 #include "engine/core/PreferenceStore.h"
-#include "korvet/core/DataCache.h"
-#include "korvet/core/DataCacheLite.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/DataCacheLite.h"
 #include "korvet/native/Native.h"
 #include "korvet/privacy/ConsentUtilities.h"
 #include "tests/korvet/support/LibraryTest.h"

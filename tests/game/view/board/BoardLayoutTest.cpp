@@ -2,7 +2,7 @@
 
 #include "game/view/board/BoardLayout.h"
 
-#include "game/logic/StackUtility.h"
+#include "game/logic/rules/StackUtility.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>

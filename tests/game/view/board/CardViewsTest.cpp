@@ -6,7 +6,7 @@
 #include "game/view/board/CardManager.h"
 #include "game/view/board/CardView3D.h"
 #include "game/view/board/GameView.h"
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "engine/core/GameObject.h"

@@ -3,9 +3,9 @@
 // subscription; and a ribbon waits on the second notification once however often it is set up.
 
 #include "game/view/ui/HUDManager.h"
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "korvet/core/startup/KorvetInitializer.h"
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "korvet/utilities/safearea/DeviceNotchUtility.h"
 #include "game/view/ui/UIManager.h"
 #include "engine/render/Screen.h"

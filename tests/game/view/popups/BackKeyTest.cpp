@@ -4,12 +4,12 @@
 
 #include "PopupScene.h"
 
-#include "game/logic/IScreenManager.h"
+#include "game/logic/ports/IScreenManager.h"
 #include "game/view/popups/SettingsPopup.h"
 #include "game/view/popups/StatisticsPopup.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UiKit.h"
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Screen.h"

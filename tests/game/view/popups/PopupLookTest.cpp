@@ -4,7 +4,7 @@
 
 #include "PopupScene.h"
 
-#include "game/logic/SettingsController.h"
+#include "game/logic/settings/SettingsController.h"
 #include "game/view/GameScene.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/SmallPopups.h"

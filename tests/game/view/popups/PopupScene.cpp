@@ -1,8 +1,8 @@
 #include "PopupScene.h"
 
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "game/view/orientation/OrientationManager.h"
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Screen.h"

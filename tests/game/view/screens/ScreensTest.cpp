@@ -4,7 +4,7 @@
 #include "game/view/screens/SplashScreenView.h"
 #include "game/view/screens/UserAgreementScreenView.h"
 
-#include "game/logic/IUserAgreementScreen.h"
+#include "game/logic/ports/IUserAgreementScreen.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +16,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "korvet/core/AppDeclinationManager.h"
-#include "korvet/core/ServiceLocator.h"
+#include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/localization/Localization.h"
 
 #include <gtest/gtest.h>

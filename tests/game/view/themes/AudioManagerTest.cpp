@@ -4,7 +4,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/FramePump.h"
-#include "game/logic/GameController.h"
+#include "game/logic/controller/GameController.h"
 #include "game/view/themes/SolitaireProviders.h"
 
 #include <gtest/gtest.h>

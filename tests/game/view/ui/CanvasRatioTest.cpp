@@ -3,7 +3,7 @@
 
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/ui/UIManager.h"
-#include "korvet/core/ApplicationCallbackProvider.h"
+#include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/FramePump.h"
 #include "engine/render/Screen.h"

@@ -1,0 +1,205 @@
+#include "game/logic/settings/SettingsModel.h"
+
+#include "game/logic/settings/ILegacyPreferences.h"
+#include "korvet/core/modules/ServiceLocator.h"
+
+#include <nlohmann/json.hpp>
+
+namespace solitaire {
+
+namespace {
+
+int CatalogCount(ThemeKind kind)
+{
+    const IThemeCatalog* catalog = korvet::ServiceLocator<IThemeCatalog>::Instance();
+    return catalog ? catalog->ThemeCount(kind) : 0;
+}
+
+int CatalogDefault(ThemeKind kind)
+{
+    const IThemeCatalog* catalog = korvet::ServiceLocator<IThemeCatalog>::Instance();
+    return catalog ? SettingsModel::WrapThemeId(catalog->DefaultTheme(kind), catalog->ThemeCount(kind)) : 0;
+}
+
+template <class T>
+void ReadIfPresent(const nlohmann::json& json, const char* key, T& target)
+{
+    const auto it = json.find(key);
+    if (it != json.end()) target = it->get<T>();
+}
+
+} // namespace
+
+SettingsModel::SettingsModel()
+    : boardThemeID(CatalogDefault(ThemeKind::Board)),
+      cardBackThemeID(CatalogDefault(ThemeKind::CardBack)),
+      cardFrontThemeID(CatalogDefault(ThemeKind::CardFront))
+{
+    ConvertFromNative();
+}
+
+// ---- Setters -------------------------------------------------------------------------------------
+
+void SettingsModel::SetWinningDeals(bool value)
+{
+    winningDeals = value;
+    WinningDealsActiveChange.Invoke(SettingsItem::WINNING_DEALS, value);
+}
+
+void SettingsModel::SetSoundOn(bool value)
+{
+    soundOn = value;
+    SoundActiveChange.Invoke(SettingsItem::SOUND, value);
+}
+
+void SettingsModel::SetLeftHanded(bool value)
+{
+    leftHanded = value;
+    LeftHandChange.Invoke(SettingsItem::LEFT_HAND, value);
+}
+
+void SettingsModel::SetHintsOrJoker(bool value)
+{
+    hintsOrJoker = value;
+    HintJokerActiveChanged.Invoke(SettingsItem::HINTS_JOKER, value);
+}
+
+void SettingsModel::SetTimeOrMoves(bool value)
+{
+    timeOrMoves = value;
+    TimeMoveActiveChanged.Invoke(SettingsItem::TIME_MOVES, value);
+}
+
+void SettingsModel::SetVegasCumulative(bool value)
+{
+    vegasCumulative = value;
+    VegasCumulativeChanged.Invoke(SettingsItem::VEGAS_CUMULATIVE, value);
+}
+
+void SettingsModel::SetBoardThemeID(int value)
+{
+    boardThemeID = WrapThemeId(value, ThemeKind::Board);
+    BoardThemeChanged.Invoke(SettingsItem::BOARD_THEME, boardThemeID);
+}
+
+void SettingsModel::SetCardBackThemeID(int value)
+{
+    cardBackThemeID = WrapThemeId(value, ThemeKind::CardBack);
+    CardBackThemeChanged.Invoke(SettingsItem::CARD_BACK_THEME, cardBackThemeID);
+}
+
+void SettingsModel::SetCardFrontThemeID(int value)
+{
+    cardFrontThemeID = WrapThemeId(value, ThemeKind::CardFront);
+    CardFrontThemeChanged.Invoke(SettingsItem::CARD_FRONT_THEME, cardFrontThemeID);
+}
+
+// ---- Records -------------------------------------------------------------------------------------
+
+SettingsModel::Values SettingsModel::ToValues() const
+{
+    Values values;
+    values.winningDeals = winningDeals;
+    values.soundOn = soundOn;
+    values.leftHanded = leftHanded;
+    values.hintsOrJoker = hintsOrJoker;
+    values.timeOrMoves = timeOrMoves;
+    values.vegasCumulative = vegasCumulative;
+    values.boardThemeID = boardThemeID;
+    values.cardBackThemeID = cardBackThemeID;
+    values.cardFrontThemeID = cardFrontThemeID;
+    values.draw3 = gameSettings.Draw3();
+    values.vegasScore = gameSettings.VegasScore();
+    return values;
+}
+
+void SettingsModel::Apply(const Values& values)
+{
+    winningDeals = values.winningDeals;
+    soundOn = values.soundOn;
+    leftHanded = values.leftHanded;
+    hintsOrJoker = values.hintsOrJoker;
+    timeOrMoves = values.timeOrMoves;
+    vegasCumulative = values.vegasCumulative;
+    boardThemeID = WrapThemeId(values.boardThemeID, ThemeKind::Board);
+    cardBackThemeID = WrapThemeId(values.cardBackThemeID, ThemeKind::CardBack);
+    cardFrontThemeID = WrapThemeId(values.cardFrontThemeID, ThemeKind::CardFront);
+    gameSettings.SetDraw3(values.draw3);
+    gameSettings.SetVegasScore(values.vegasScore);
+}
+
+void SettingsModel::ConvertFromNative()
+{
+    const ILegacyPreferences* legacy = korvet::ServiceLocator<ILegacyPreferences>::Instance();
+    if (!legacy) return;
+    auto readInt = [legacy](const char* key, int& target) {
+        if (legacy->HasPreferenceSavedDataForKey(key)) target = legacy->GetPreferenceInt(key);
+    };
+    auto readBool = [legacy](const char* key, bool& target) {
+        if (legacy->HasPreferenceSavedDataForKey(key)) target = legacy->GetPreferenceBool(key);
+    };
+    bool vegas = gameSettings.VegasScore();
+    bool draw3 = gameSettings.Draw3();
+    readInt("intPrefBackgroundKey", boardThemeID);
+    readInt("intPrefCardBackKey", cardBackThemeID);
+    readBool("intPrefSoundKey", soundOn);
+    readBool("intPrefHintKey", hintsOrJoker);
+    readBool("intPrefTimeMoveKey", timeOrMoves);
+    readBool("intPrefVegasKey", vegas);
+    readBool("vegasAccumulateKey", vegasCumulative);
+    readBool("intPrefDraw3Key", draw3);
+    readBool("intLeftHMKey", leftHanded);
+    readBool("intWinDeKey", winningDeals);
+    // The older app numbered its themes its own way; an id past this list would index nothing.
+    boardThemeID = WrapThemeId(boardThemeID, ThemeKind::Board);
+    cardBackThemeID = WrapThemeId(cardBackThemeID, ThemeKind::CardBack);
+    gameSettings.SetVegasScore(vegas);
+    gameSettings.SetDraw3(draw3);
+}
+
+int SettingsModel::WrapThemeId(int id, int count)
+{
+    if (count <= 0) return id;
+    const int wrapped = id % count;
+    return wrapped < 0 ? wrapped + count : wrapped;
+}
+
+int SettingsModel::WrapThemeId(int id, ThemeKind kind) { return WrapThemeId(id, CatalogCount(kind)); }
+
+// ---- JSON ----------------------------------------------------------------------------------------
+
+void to_json(nlohmann::json& json, const SettingsModel::Values& values)
+{
+    json = nlohmann::json{{"winningDeals", values.winningDeals},
+                          {"soundOn", values.soundOn},
+                          {"leftHanded", values.leftHanded},
+                          {"hintsOrJoker", values.hintsOrJoker},
+                          {"timeOrMoves", values.timeOrMoves},
+                          {"vegasCumulative", values.vegasCumulative},
+                          {"boardThemeID", values.boardThemeID},
+                          {"cardBackThemeID", values.cardBackThemeID},
+                          {"cardFrontThemeID", values.cardFrontThemeID},
+                          {"gameSettings", {{"draw3", values.draw3}, {"vegasScore", values.vegasScore}}}};
+}
+
+void from_json(const nlohmann::json& json, SettingsModel::Values& values)
+{
+    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "the settings record is not an object", &json);
+    values = SettingsModel::Values();
+    ReadIfPresent(json, "winningDeals", values.winningDeals);
+    ReadIfPresent(json, "soundOn", values.soundOn);
+    ReadIfPresent(json, "leftHanded", values.leftHanded);
+    ReadIfPresent(json, "hintsOrJoker", values.hintsOrJoker);
+    ReadIfPresent(json, "timeOrMoves", values.timeOrMoves);
+    ReadIfPresent(json, "vegasCumulative", values.vegasCumulative);
+    ReadIfPresent(json, "boardThemeID", values.boardThemeID);
+    ReadIfPresent(json, "cardBackThemeID", values.cardBackThemeID);
+    ReadIfPresent(json, "cardFrontThemeID", values.cardFrontThemeID);
+    if (const auto rules = json.find("gameSettings"); rules != json.end() && !rules->is_null()) {
+        if (!rules->is_object()) throw nlohmann::json::type_error::create(302, "gameSettings is not an object", &*rules);
+        ReadIfPresent(*rules, "draw3", values.draw3);
+        ReadIfPresent(*rules, "vegasScore", values.vegasScore);
+    }
+}
+
+} // namespace solitaire
