@@ -4,9 +4,9 @@
 function(kv_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_definitions(${target} PRIVATE
-    KV_SOURCE_RESOURCES_DIR="${KV_SOURCE_RESOURCES_DIR}"
-    KV_BUILD_RESOURCES_DIR="${KV_BUILD_RESOURCES_DIR}")
+  # The resource folders reach the code through a generated header, not the command line, so the
+  # compile commands of two checkouts are alike and a compiler cache can share their objects.
+  target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/generated")
 endfunction()
 
 # kv_library(NAME name SOURCES ... [LIBS ...]): a static library of the project.

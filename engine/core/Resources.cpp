@@ -1,4 +1,5 @@
 #include "engine/core/Resources.h"
+#include "ResourceRoots.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,13 +9,6 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-
-#ifndef KV_SOURCE_RESOURCES_DIR
-#define KV_SOURCE_RESOURCES_DIR ""
-#endif
-#ifndef KV_BUILD_RESOURCES_DIR
-#define KV_BUILD_RESOURCES_DIR ""
-#endif
 
 namespace engine {
 

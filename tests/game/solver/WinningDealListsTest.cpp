@@ -2,6 +2,7 @@
 // password and salt, hold valid distinct deals with the rates the game asks for, their deals are
 // winnable under their rules and rated as stored, and the generator rebuilds them exactly.
 #include "game/logic/deals/WinningDeals.h"
+#include "ResourceRoots.h"
 
 #include "engine/core/Resources.h"
 #include "game/logic/solver/CasualPlayer.h"

@@ -1,4 +1,5 @@
 #include "korvet/core/config/BuildNumber.h"
+#include "ResourceRoots.h"
 #include "korvet/core/config/BuildOptions.h"
 #include "korvet/core/config/Version.h"
 

@@ -1,6 +1,7 @@
 // Checks the files the build generated into its resource folder.
 
 #include "tools/assetgen/CardBacks.h"
+#include "ResourceRoots.h"
 #include "tools/assetgen/CardFaces.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Sounds.h"

@@ -3,6 +3,7 @@
 // KV_POPUP_SHOTS to a folder to keep the pictures.
 
 #include "PopupScene.h"
+#include "ResourceRoots.h"
 
 #include "game/logic/settings/SettingsController.h"
 #include "game/view/GameScene.h"

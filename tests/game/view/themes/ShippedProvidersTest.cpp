@@ -2,6 +2,7 @@
 // build generated.
 
 #include "game/view/themes/ProviderAssets.h"
+#include "ResourceRoots.h"
 #include "game/view/themes/ProviderSource.h"
 
 #include <cairo.h>
