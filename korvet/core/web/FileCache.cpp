@@ -90,6 +90,10 @@ void FileCache::LoadIndex()
             Logger::LogWarning("FileCache: a damaged index entry was dropped");
             continue;
         }
+        if (entry["LastModifiedDate"].is_number_unsigned() && entry["LastModifiedDate"].get<std::uint64_t>() > INT64_MAX) {
+            Logger::LogWarning("FileCache: a damaged index entry was dropped");
+            continue;
+        }
         Item item{entry["File"].get<std::string>(), entry["LastModifiedDate"].get<std::int64_t>()};
         if (!SafePath(item.File)) {
             Logger::LogWarningFormat("FileCache: index entry \"{0}\" points outside the cache and was dropped", item.File);
