@@ -9,7 +9,7 @@
 
 namespace korvet::debuglook {
 
-engine::Color Background() { return {0.07f, 0.08f, 0.10f, 0.94f}; }
+engine::Color Background() { return {0.07f, 0.08f, 0.10f, 0.98f}; }
 engine::Color Bar() { return {0.16f, 0.18f, 0.22f, 1.0f}; }
 engine::Color ButtonFace() { return {0.26f, 0.32f, 0.40f, 1.0f}; }
 engine::Color TextColor() { return {0.95f, 0.95f, 0.95f, 1.0f}; }

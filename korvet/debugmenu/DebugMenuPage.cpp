@@ -154,6 +154,8 @@ std::vector<Control*> DebugMenuPage::Controls() const
     return live;
 }
 
+DebugMenuSystem* DebugMenuPage::MenuSystem() const { return menuSystem.Get(); }
+
 void DebugMenuPage::Start() { BuildPage(); }
 
 void DebugMenuPage::OnEnable() { OnPageShown(); }

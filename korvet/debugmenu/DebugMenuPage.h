@@ -80,7 +80,7 @@ public:
     void InjectDependencies(DebugMenuSystem* system, DebugMenuPageContent* content);
 
     std::vector<Control*> Controls() const;   // in the order added
-    DebugMenuSystem* MenuSystem() const { return menuSystem.Get(); }
+    DebugMenuSystem* MenuSystem() const;
     engine::Transform* PageContentRoot() const { return pageContent.Get(); }
 
 protected:

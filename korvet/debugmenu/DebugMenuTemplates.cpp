@@ -86,6 +86,7 @@ void BuildPageTemplate(engine::GameObject& root)
 
 void BuildTabTemplate(engine::GameObject& root)
 {
+    RectOf(root);
     engine::Image& face = Fill(root, ButtonFace());
     auto& toggle = root.AddComponent<engine::Toggle>();
     toggle.targetGraphic = &face;
@@ -299,7 +300,7 @@ DebugMenuSystem& DebugMenuSystem::Create()
 
     engine::GameObject& tabsContent = Area("Tabs", content.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     Inset(tabsContent, {0.0f, 0.0f}, {0.0f, -HeaderHeight});
-    Fill(tabsContent, engine::Color{0.05f, 0.06f, 0.08f, 0.97f});
+    Fill(tabsContent, engine::Color{0.05f, 0.06f, 0.08f, 1.0f});
     engine::GameObject& tabsGrid = Area("List", tabsContent.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     Inset(tabsGrid, {12.0f, 12.0f}, {-12.0f, -12.0f});
     auto& grid = tabsGrid.AddComponent<engine::GridLayoutGroup>();
