@@ -2,6 +2,7 @@
 
 #include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/core/logging/Logger.h"
+#include "korvet/playerdata/cloud/AppleCloud.h"
 #include "korvet/playerdata/cloud/CloudPlatform.h"
 #include "korvet/playerdata/cloud/LocalCloud.h"
 
@@ -100,6 +101,8 @@ void DataCloud::Initialize(std::unique_ptr<ICloudProvider> given)
 
 std::unique_ptr<ICloudProvider> DataCloud::ChooseCloud()
 {
+    const CloudPlatform platform = CloudPlatforms::Current();
+    if (platform == CloudPlatform::Ios && NativeCloudEnabled()) return std::make_unique<AppleCloud>(device.icloud);
     return std::make_unique<LocalCloud>(device.store);
 }
 
