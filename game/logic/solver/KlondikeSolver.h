@@ -11,6 +11,10 @@
 
 namespace solitaire {
 
+namespace solver {
+class SolverSearch;
+}
+
 enum class SolverStatus {
     Winnable,   // a winning line was found
     Unwinnable, // the whole search space was seen without a win
@@ -47,8 +51,8 @@ public:
 
 private:
     Options options;
-    std::unique_ptr<class SolverSearch> search;
-    std::unique_ptr<class SolverSearch> relaxedSearch; // draw one with free recycling, for tables that may be lost
+    std::unique_ptr<solver::SolverSearch> search;
+    std::unique_ptr<solver::SolverSearch> relaxedSearch; // draw one with free recycling, for tables that may be lost
 };
 
 } // namespace solitaire
