@@ -24,12 +24,15 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     visited.Clear();
     noise = run.noiseSeed;
     nodes = 0;
+    depth = 0;
+    mostMoves = 0;
     budget = run.budget;
     stop = run.stop;
     aborted = false;
 
     const bool won = Search();
     result.nodes = nodes;
+    result.mostMoves = mostMoves;
     if (won) {
         result.status = SolverStatus::Winnable;
         result.line = Line();
@@ -99,6 +102,7 @@ bool SolverSearch::Search()
         const SearchRun looser{std::min(relaxation.budget, budget - nodes), stop, noise, Relaxation{}};
         const SolverResult relaxed = relaxation.search->Run(*original, relaxation.rules, looser);
         nodes += relaxed.nodes;
+        mostMoves = std::max(mostMoves, relaxed.mostMoves);
         if (relaxed.status == SolverStatus::Unwinnable) {
             lostWhenRelaxed = true;
             aborted = true;
@@ -106,14 +110,20 @@ bool SolverSearch::Search()
             return false;
         }
     }
-    Move moves[MaxMoves];
-    const int count = Generate(moves);
-    for (int m = 0; m < count; ++m) {
+    if (moveLists.size() <= depth) {
+        moveLists.emplace_back();
+    }
+    std::vector<Move>& moves = moveLists[depth];
+    Generate(moves);
+    mostMoves = std::max(mostMoves, moves.size());
+    ++depth;
+    for (const Move& move : moves) {
         const std::size_t before = path.size();
-        for (int p = 0; p < moves[m].size; ++p) {
-            Apply(moves[m].parts[p]);
+        for (int p = 0; p < move.size; ++p) {
+            Apply(move.parts[p]);
         }
         if (Search()) {
+            --depth;
             return true;
         }
         UndoTo(before);
@@ -121,6 +131,7 @@ bool SolverSearch::Search()
             break;
         }
     }
+    --depth;
     UndoTo(mark);
     return false;
 }

@@ -26,6 +26,7 @@ struct SolverResult {
     SolverStatus status = SolverStatus::Undecided;
     std::vector<SolverAction> line; // Winnable: every action from the table given to all 52 cards home
     std::uint64_t nodes = 0;        // positions expanded
+    std::size_t mostMoves = 0;      // the longest move list of a position expanded
 };
 
 // Full-information Klondike solver: it sees the face-down cards and searches depth first over a

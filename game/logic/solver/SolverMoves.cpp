@@ -57,22 +57,20 @@ void SolverSearch::PlaySafeMoves()
     }
 }
 
-int SolverSearch::Generate(Move* moves)
+void SolverSearch::Generate(std::vector<Move>& moves)
 {
-    int count = 0;
+    moves.clear();
     auto part = [](int kind, int from, int to, int index) {
         return Part{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
                     static_cast<std::uint8_t>(index)};
     };
     auto add = [&](std::initializer_list<Part> parts, int score) {
-        if (count < MaxMoves) {
-            Move& move = moves[count++];
-            move.size = 0;
-            for (const Part& p : parts) {
-                move.parts[move.size++] = p;
-            }
-            move.score = score;
+        Move& move = moves.emplace_back();
+        move.size = 0;
+        for (const Part& p : parts) {
+            move.parts[move.size++] = p;
         }
+        move.score = score;
     };
 
     // Where every card lies: 2 face up in the tableau, 3 in the talon, 0 anywhere else.
@@ -200,12 +198,10 @@ int SolverSearch::Generate(Move* moves)
                 parts[size++] = part(TableauToTableau, i, target, k);
                 const int cost = baseSize * 40;
                 auto push = [&](int extraScore) {
-                    if (count < MaxMoves) {
-                        Move& move = moves[count++];
-                        move.size = static_cast<std::uint8_t>(size);
-                        std::copy(parts, parts + size, move.parts);
-                        move.score = extraScore - cost;
-                    }
+                    Move& move = moves.emplace_back();
+                    move.size = static_cast<std::uint8_t>(size);
+                    std::copy(parts, parts + size, move.parts);
+                    move.score = extraScore - cost;
                 };
                 if (freesHome) {
                     parts[size++] = part(TableauToFoundation, i, 0, 0);
@@ -401,6 +397,7 @@ int SolverSearch::Generate(Move* moves)
 
     // Best first, with a little seeded noise that breaks up long runs of similar choices; the
     // noise restarts with every search, so the search is the same on every run.
+    const int count = static_cast<int>(moves.size());
     for (int m = 0; m < count; ++m) {
         noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
         moves[m].score += static_cast<int>((noise >> 33) % NoiseAmplitude);
@@ -415,7 +412,6 @@ int SolverSearch::Generate(Move* moves)
             moves[k] = held;
         }
     }
-    return count;
 }
 
 } // namespace solitaire::solver

@@ -7,11 +7,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace solitaire::solver {
 
-constexpr int MaxMoves = 80;
 constexpr std::uint64_t NoiseSeed = 0x853C49E6748FEA9BULL;
 constexpr int NoiseAmplitude = 100; // small against the gaps between the main kinds of moves
 constexpr int MaxParts = 8; // longest chain of cards built as a base, plus one
@@ -89,7 +89,8 @@ private:
     bool IsSafeHome(SolverCard card) const;
     bool CanGoHome(SolverCard card) const { return found[CardSuitIndex(card)] + 1 == CardRank(card); }
     bool Finish();
-    int Generate(Move* moves);
+    // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
+    void Generate(std::vector<Move>& moves);
     int ReachableTalon(std::uint8_t* out) const;
     bool ReachInPass(int from, int index, int& draws) const;
     void PlanTalonPlay(int index, Step& step) const;
@@ -138,6 +139,12 @@ private:
     const SolverLayout* original = nullptr; // the table given to Run, for the relaxation
     bool lostWhenRelaxed = false;
     std::uint64_t noise = 0;
+    // One move list per search depth, kept between nodes and calls so that a node allocates
+    // nothing once its depth has been reached before; a deque, so that a deeper level's list
+    // can be added while a shallower one is being walked.
+    std::deque<std::vector<Move>> moveLists;
+    std::size_t depth = 0;
+    std::size_t mostMoves = 0;
 };
 
 } // namespace solitaire::solver
