@@ -55,7 +55,7 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             name = name.substr(0, eq);
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                                name == "--device" || name == "--window";
+                                name == "--device" || name == "--window" || name == "--remote-config";
         const bool flag = name == "--offscreen" || name == "--help";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
@@ -94,6 +94,9 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             const auto size = ParseWindow(value);
             if (!size) return fail("bad value for '--window': '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
             o.window = *size;
+        } else if (name == "--remote-config") {
+            if (value.empty()) return fail("option '--remote-config' needs an address (https://, file:// or http://127.0.0.1)");
+            o.remoteConfig = value;
         }
     }
     return parsed;
@@ -110,6 +113,8 @@ std::string ProgramUsage(std::string_view programName)
              "  --screenshot FILE    save the last frame as a PNG file\n"
              "  --device phone|tablet  imitate a phone or a tablet screen\n"
              "  --window WxH         window size in pixels, e.g. 720x1280\n"
+             "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
+             "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
              "  --help               show this help and exit\n";
     return usage;
 }
