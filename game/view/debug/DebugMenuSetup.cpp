@@ -1,0 +1,29 @@
+#include "game/view/debug/DebugMenuSetup.h"
+
+#include "game/view/board/SwipeProvider.h"
+#include "game/view/debug/SolitaireDebugPage.h"
+#include "korvet/debugmenu/DebugMenu.h"
+#include "korvet/debugmenu/DebugMenuPageRegistry.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+#include "korvet/debugpages/LibraryDebugPages.h"
+
+namespace solitaire {
+
+void RegisterDebugPages()
+{
+    korvet::RegisterLibraryDebugPages();
+    korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
+}
+
+void CreateDebugMenu()
+{
+    korvet::DebugMenu::SetSwipeSource([](korvet::DebugMenu::SwipeHandler handler) -> korvet::DebugMenu::Unsubscribe {
+        const engine::EventToken token = SwipeProvider::Swipe().Add([handler](SwipeDirection direction) {
+            handler(static_cast<korvet::SwipeDirection>(direction));
+        });
+        return [token] { SwipeProvider::Swipe().Remove(token); };
+    });
+    korvet::DebugMenuSystem::Create();
+}
+
+} // namespace solitaire
