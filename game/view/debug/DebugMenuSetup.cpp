@@ -1,6 +1,7 @@
 #include "game/view/debug/DebugMenuSetup.h"
 
 #include "game/view/board/SwipeProvider.h"
+#include "game/view/debug/SolitaireDebugPage.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
@@ -13,6 +14,7 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
 void CreateDebugMenu()
