@@ -15,13 +15,11 @@ struct State {
     bool pending = false;
     bool initialized = false;
     int inits = 0;
-    std::uint64_t initFrame = 0;
     engine::PhaseHandlerId handler = 0;
     std::function<void()> completion;
     std::vector<Social::AppEvent> events;
     std::optional<bool> autoLog, advertiserTracking;
     std::string failingEvent;
-    std::uint64_t frames = 0;
 };
 
 State& S()
@@ -47,13 +45,9 @@ void Social::Init(const SocialSettings& settings, std::function<void()> onInitCo
     s.completion = std::move(onInitComplete);
     OutboxLog::Write("social", "init", {{"appId", settings.appId}, {"locale", settings.locale}, {"logging", settings.logging}});
     if (s.script.outcome == Outcome::Hang) return;
-    // The phase handler sees the rest of this frame's update first; it completes one frame later.
-    bool seenThisFrame = engine::FrameLoop::CurrentPhase() != engine::Phase::None;
-    s.handler = engine::FrameLoop::AddPhaseHandler(engine::Phase::Update, [seenThisFrame](engine::Phase) mutable {
-        if (seenThisFrame) {
-            seenThisFrame = false;
-            return;
-        }
+    // A handler added now first runs at the next update phase: a later frame even when Init is
+    // called from an update.
+    s.handler = engine::FrameLoop::AddPhaseHandler(engine::Phase::Update, [](engine::Phase) {
         State& state = S();
         RemoveHandler();
         state.pending = false;
