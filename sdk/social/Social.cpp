@@ -3,6 +3,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "sdk/common/OutboxLog.h"
+#include "sdk/social/SocialSdk.h"
 
 #include <stdexcept>
 
@@ -18,7 +19,7 @@ struct State {
     engine::PhaseHandlerId handler = 0;
     std::function<void()> completion;
     std::vector<Social::AppEvent> events;
-    std::optional<bool> autoLog, advertiserTracking;
+    std::optional<bool> advertiserTracking;
     std::string failingEvent;
 };
 
@@ -73,11 +74,8 @@ void Social::LogAppEvent(const std::string& name, std::optional<float> valueToSu
     OutboxLog::Write("social", "logAppEvent", fields);
 }
 
-void Social::SetAutoLogAppEventsEnabled(bool enabled)
-{
-    S().autoLog = enabled;
-    OutboxLog::Write("social", "setAutoLogAppEventsEnabled", {{"enabled", enabled}});
-}
+// The switch is the one SocialSdk keeps (and writes to the outbox).
+void Social::SetAutoLogAppEventsEnabled(bool enabled) { SocialSdk::SetAutoLogAppEventsEnabled(enabled); }
 
 void Social::SetAdvertiserTrackingEnabled(bool enabled)
 {
@@ -89,7 +87,11 @@ void Social::SetScript(Script script) { S().script = script; }
 void Social::SetFailingEventForTests(std::string name) { S().failingEvent = std::move(name); }
 void Social::SetInitializedForTests(bool initialized) { S().initialized = initialized; }
 std::vector<Social::AppEvent> Social::Events() { return S().events; }
-std::optional<bool> Social::AutoLogAppEvents() { return S().autoLog; }
+std::optional<bool> Social::AutoLogAppEvents()
+{
+    if (SocialSdk::Changes().empty()) return std::nullopt;
+    return SocialSdk::AutoLogAppEventsEnabled();
+}
 std::optional<bool> Social::AdvertiserTracking() { return S().advertiserTracking; }
 int Social::InitCount() { return S().inits; }
 
@@ -97,6 +99,7 @@ void Social::ResetForTests()
 {
     RemoveHandler();
     S() = State();
+    SocialSdk::ResetForTests();
 }
 
 } // namespace sdk

@@ -14,6 +14,7 @@
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/utilities/safearea/DeviceNotchUtility.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,11 +28,7 @@
 namespace solitaire {
 
 namespace {
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
+std::string Upper(const std::string& text) { return engine::utf8::ToUpper(text); }
 } // namespace
 
 // ---- HUDButtonsNormal ---------------------------------------------------------------------------------
