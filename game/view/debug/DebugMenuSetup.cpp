@@ -1,16 +1,20 @@
 #include "game/view/debug/DebugMenuSetup.h"
 
 #include "game/view/board/SwipeProvider.h"
+#include "game/view/debug/SolitaireDebugPage.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
+#include "korvet/playerdata/cloud/CloudDebugPages.h"
 
 namespace solitaire {
 
 void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
+    korvet::RegisterCloudDebugPages();
+    korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
 void CreateDebugMenu()
