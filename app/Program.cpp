@@ -169,7 +169,8 @@ void Program::ShutDown()
     using engine::Log;
     engine::SceneManager::UnloadAll();
     if (hooks.shutDown) Log::Guarded("shut-down hook", [&] { hooks.shutDown(); });
-    if (engine::PreferenceStore::Instance().Save()) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (store.Save() && store.LastSaveWrote()) {
         Log::Info("preferences saved");
     }
     Log::Info("stopped after " + std::to_string(framesRun) + " frames, " +

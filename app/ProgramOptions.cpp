@@ -55,13 +55,14 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             name = name.substr(0, eq);
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                                name == "--device" || name == "--window";
-        const bool flag = name == "--offscreen" || name == "--help";
+                                name == "--device" || name == "--window" || name == "--remote-config";
+        const bool flag = name == "--offscreen" || name == "--help" || name == "--debug-device";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
             if (inlineValue) return fail("option '" + name + "' takes no value");
             if (name == "--help") o.help = true;
             if (name == "--offscreen") o.offscreen = true;
+            if (name == "--debug-device") o.debugDevice = true;
             continue;
         }
         std::string value;
@@ -94,6 +95,9 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             const auto size = ParseWindow(value);
             if (!size) return fail("bad value for '--window': '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
             o.window = *size;
+        } else if (name == "--remote-config") {
+            if (value.empty()) return fail("option '--remote-config' needs an address (https://, file:// or http://127.0.0.1)");
+            o.remoteConfig = value;
         }
     }
     return parsed;
@@ -110,6 +114,9 @@ std::string ProgramUsage(std::string_view programName)
              "  --screenshot FILE    save the last frame as a PNG file\n"
              "  --device phone|tablet  imitate a phone or a tablet screen\n"
              "  --window WxH         window size in pixels, e.g. 720x1280\n"
+             "  --debug-device       run as a debug device: the D key opens the debug menu\n"
+             "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
+             "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
              "  --help               show this help and exit\n";
     return usage;
 }

@@ -61,6 +61,11 @@ bool Keyboard::GetKeyUp(Key key) { return key != Key::None && State().up[Index(k
 bool Keyboard::AnyKeyDown() { return State().anyDown; }
 const std::string& Keyboard::InputString() { return State().inputString; }
 
+void Keyboard::ConsumeKeyDown(Key key)
+{
+    if (key != Key::None && key != Key::Count) State().down[Index(key)] = false;
+}
+
 void Keyboard::InjectKeyDown(Key key)
 {
     if (key != Key::None && key != Key::Count) State().pending.push_back({key, true});

@@ -31,6 +31,9 @@ public:
     static bool AnyKeyDown();
     static const std::string& InputString();   // text typed in this frame (UTF-8)
 
+    // Takes this frame's press of `key` away from later readers (something on top handled it).
+    static void ConsumeKeyDown(Key key);
+
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
     static void InjectText(std::string_view utf8);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/SdlError.h"
 #include "engine/render/Texture.h"
@@ -25,6 +26,13 @@ namespace {
 constexpr int kEvictAfterFrames = 300;        // GPU copies unused this long are freed
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFont = "DejaVuSans";
+// Faces for the scripts the DejaVu family lacks (Chinese, Japanese, Korean), the first found wins.
+constexpr const char* kFallbackFontFiles[] = {
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
+};
 
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -208,6 +216,10 @@ struct SdlRenderer::State {
             Log::Warning("font \"" + family + "\" not found; text in it is not drawn");
             return nullptr;
         }
+        return OpenFontFile(path, px, synthetic);
+    }
+
+    std::unique_ptr<FontEntry> OpenFontFile(const std::string& path, int px, int synthetic) {
         auto entry = std::make_unique<FontEntry>();
         entry->bytes = ReadFile(path);
         if (entry->bytes.empty()) {
@@ -226,6 +238,100 @@ struct SdlRenderer::State {
         }
         TTF_SetFontStyle(entry->font.get(), synthetic);
         return entry;
+    }
+
+    // The fallback face at a size and style (synthetic bold and italic: it has one file); null
+    // when no fallback file is installed.
+    TTF_Font* GetFallbackFont(float size, FontStyle style) {
+        if (!ttfReady) {
+            return nullptr;
+        }
+        const int px = std::max(1, static_cast<int>(std::lround(size)));
+        const int styleBits = static_cast<int>(style) & 3;
+        const std::string key = std::string("\x1f" "fallback\x1f") + std::to_string(px) + '\x1f' + std::to_string(styleBits);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            std::unique_ptr<FontEntry> entry;
+            for (const char* path : kFallbackFontFiles) {
+                if (FileExists(path)) {
+                    const int synthetic = (HasStyle(style, FontStyle::Bold) ? TTF_STYLE_BOLD : 0) |
+                                          (HasStyle(style, FontStyle::Italic) ? TTF_STYLE_ITALIC : 0);
+                    entry = OpenFontFile(path, px, synthetic);
+                    break;
+                }
+            }
+            it = fonts.emplace(key, std::move(entry)).first;
+        }
+        if (!it->second) {
+            return nullptr;
+        }
+        TTF_Font* font = it->second->font.get();
+        const int underline = HasStyle(style, FontStyle::Underline) ? TTF_STYLE_UNDERLINE : 0;
+        const int ttfStyle = (TTF_GetFontStyle(font) & ~TTF_STYLE_UNDERLINE) | underline;
+        if (TTF_GetFontStyle(font) != ttfStyle) {
+            TTF_SetFontStyle(font, ttfStyle);
+        }
+        return font;
+    }
+
+    // A text cut into pieces of one face each: characters the main face has no glyph for go to
+    // the fallback face when it has one. Plain ASCII is one piece without looking.
+    struct FacePiece {
+        TTF_Font* font;
+        std::string text;
+    };
+    std::vector<FacePiece> SplitByFace(TTF_Font* main, float size, FontStyle style, std::string_view text) {
+        std::vector<FacePiece> pieces;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        TTF_Font* fallback = ascii ? nullptr : GetFallbackFont(size, style);
+        if (fallback == nullptr) {
+            pieces.push_back({main, std::string(text)});
+            return pieces;
+        }
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t start = i;
+            const char32_t c = utf8::Next(text, i);
+            TTF_Font* face = main;
+            if (c >= 0x80 && TTF_GlyphIsProvided32(main, static_cast<Uint32>(c)) == 0 &&
+                TTF_GlyphIsProvided32(fallback, static_cast<Uint32>(c)) != 0) {
+                face = fallback;
+            }
+            if (pieces.empty() || pieces.back().font != face) {
+                pieces.push_back({face, {}});
+            }
+            pieces.back().text.append(text.substr(start, i - start));
+        }
+        return pieces;
+    }
+
+    // Renders a text of several faces into one surface, each piece on the main face's baseline.
+    SurfacePtr RenderPieces(TTF_Font* main, const std::vector<FacePiece>& pieces) {
+        std::vector<SurfacePtr> parts;
+        int width = 0;
+        for (const FacePiece& piece : pieces) {
+            parts.emplace_back(TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!parts.back()) {
+                LogSdlError("TTF_RenderUTF8_Blended");
+                return nullptr;
+            }
+            width += parts.back()->w;
+        }
+        const int height = TTF_FontHeight(main);
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!out) {
+            LogSdlError("SDL_CreateRGBSurfaceWithFormat (text)");
+            return nullptr;
+        }
+        int x = 0;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            SDL_Surface* part = parts[k].get();
+            SDL_Rect dst{x, TTF_FontAscent(main) - TTF_FontAscent(pieces[k].font), part->w, part->h};
+            if (SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE) != 0 || SDL_BlitSurface(part, nullptr, out.get(), &dst) != 0) {
+                LogSdlError("SDL_BlitSurface (text)");
+            }
+            x += part->w;
+        }
+        return out;
     }
 
     // ---- Textures -------------------------------------------------------------------------------
@@ -403,7 +509,10 @@ struct SdlRenderer::State {
         auto it = texts.find(key);
         if (it == texts.end()) {
             TextEntry entry;
-            SurfacePtr surface(TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            const std::vector<FacePiece> pieces = SplitByFace(font, run.size, run.style, run.text);
+            SurfacePtr surface(pieces.size() == 1 && pieces.front().font == font
+                                   ? TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255})
+                                   : RenderPieces(font, pieces).release());
             if (!surface) {
                 LogSdlError("TTF_RenderUTF8_Blended");
                 return nullptr;
@@ -860,14 +969,38 @@ float SdlRenderer::MeasureText(const std::string& font, float size, FontStyle st
     if (text.empty()) {
         return 0.0f;
     }
-    int w = 0;
-    int h = 0;
-    const std::string copy(text);
-    if (TTF_SizeUTF8(f, copy.c_str(), &w, &h) != 0) {
-        LogSdlError("TTF_SizeUTF8");
-        return HeadlessRenderer::FixedWidth(size, style, text);
+    int total = 0;
+    for (const State::FacePiece& piece : state->SplitByFace(f, size, style, text)) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(piece.font, piece.text.c_str(), &w, &h) != 0) {
+            LogSdlError("TTF_SizeUTF8");
+            return HeadlessRenderer::FixedWidth(size, style, text);
+        }
+        total += w;
     }
-    return static_cast<float>(w);
+    return static_cast<float>(total);
+}
+
+std::u32string SdlRenderer::MissingGlyphs(const std::string& font, std::string_view text) {
+    std::u32string missing;
+    TTF_Font* main = state->GetFont(font, 16.0f, FontStyle::Normal);
+    if (main == nullptr) {
+        return utf8::Decode(text);
+    }
+    TTF_Font* fallback = state->GetFallbackFont(16.0f, FontStyle::Normal);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = utf8::Next(text, i);
+        if (c < 0x20 || c == 0x200B || c == 0xFEFF) {
+            continue; // controls and zero-width marks draw nothing by design
+        }
+        const auto glyph = static_cast<Uint32>(c);
+        if (TTF_GlyphIsProvided32(main, glyph) == 0 && (fallback == nullptr || TTF_GlyphIsProvided32(fallback, glyph) == 0) &&
+            missing.find(c) == std::u32string::npos) {
+            missing += c;
+        }
+    }
+    return missing;
 }
 
 bool SdlRenderer::WantsAnotherPass() const { return state->provisional; }

@@ -7,7 +7,9 @@
 //
 // Fonts: a font name is looked up as the resource "Fonts/<name>.ttf", then in the system's DejaVu
 // folder; the empty name is "DejaVuSans". Bold and italic use the family's "-Bold", "-Oblique" or
-// "-BoldOblique" file when there is one, else SDL_ttf's synthetic style.
+// "-BoldOblique" file when there is one, else SDL_ttf's synthetic style. A character the font has
+// no glyph for is drawn (and measured) in the system's CJK fallback face when one is installed
+// (Droid Sans Fallback or Noto Sans CJK).
 
 #include "engine/render/Renderer.h"
 
@@ -43,6 +45,10 @@ public:
 
     FontMetrics GetFontMetrics(const std::string& font, float size, FontStyle style) override;
     float MeasureText(const std::string& font, float size, FontStyle style, std::string_view text) override;
+
+    // The characters of `text` that neither the font nor the fallback face can draw (controls
+    // excepted), each once.
+    std::u32string MissingGlyphs(const std::string& font, std::string_view text);
 
     bool IsOffscreen() const;
     SDL_Renderer* NativeRenderer() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -48,8 +49,18 @@ std::vector<Piece> Split(const std::vector<RichTextSpan>& spans)
             const bool blank = c == ' ' || c == '\t';
             size_t j = i;
             while (j < text.size() && text[j] != '\n' && text[j] != '\r' &&
-                   ((text[j] == ' ' || text[j] == '\t') == blank))
-                ++j;
+                   ((text[j] == ' ' || text[j] == '\t') == blank)) {
+                // Scripts without blanks between words may break at any of their characters:
+                // each such character is a word of its own.
+                size_t next = j;
+                const char32_t c32 = utf8::Next(text, next);
+                if (!blank && utf8::BreaksAnywhere(c32)) {
+                    if (j == i)
+                        j = next;
+                    break;
+                }
+                j = next;
+            }
             pieces.push_back({blank ? Piece::Blank : Piece::Word, s, text.substr(i, j - i)});
             i = j;
         }
@@ -111,7 +122,9 @@ public:
                 return;
             }
         }
-        // A word wider than the whole rectangle is broken between characters.
+        // A word wider than the whole rectangle is broken between characters; the text then does
+        // not count as fitting, so a text that may shrink takes a size where the word is whole.
+        brokenWord = true;
         size_t i = 0;
         while (i < word.size()) {
             const size_t n = Utf8Length(static_cast<unsigned char>(word[i]));
@@ -144,6 +157,7 @@ public:
 
     std::vector<Line> lines;
     bool wrappedStart = false;
+    bool brokenWord = false;
 
 private:
     void AppendToLast(size_t span, const std::string& glyph, float width)
@@ -275,6 +289,8 @@ TextLayout LayoutText(const std::vector<RichTextSpan>& spans, const TextLayoutSe
     layout.fits = total <= settings.height + 0.001f && (settings.wrap || layout.contentWidth <= settings.width + 0.001f);
     if (settings.wrap && layout.contentWidth > settings.width + 0.001f)
         layout.fits = false;                    // a single glyph wider than the rectangle
+    if (builder.brokenWord)
+        layout.fits = false;
 
     const float hf = HorizontalFactor(settings.alignment);
     const float vf = VerticalFactor(settings.alignment);

@@ -1,5 +1,7 @@
 #include "korvet/localization/LocalizationComponent.h"
 
+#include "engine/core/Utf8.h"
+
 #include "engine/ui/Text.h"
 #include "korvet/localization/Localization.h"
 
@@ -34,7 +36,7 @@ void LocalizationTextBase::OnLocalizationUpdate()
 {
     std::string text = LocalizedString.ToString();
     if (IsUpperCase)
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        text = engine::utf8::ToUpper(text); // by letter: "Züge" becomes "ZÜGE"
     UpdateComponentText(text);
 }
 

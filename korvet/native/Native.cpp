@@ -24,6 +24,17 @@ std::optional<std::string>& CountrySetting()
     return setting;
 }
 
+struct PlatformSetting {
+    Native::Platform platform = Native::Platform::Desktop;
+    float pixelsPerDp = 1.0f;
+};
+
+PlatformSetting& Setting()
+{
+    static PlatformSetting setting;
+    return setting;
+}
+
 std::string NormaliseCountry(const std::string& code)
 {
     if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
@@ -69,15 +80,26 @@ std::string OperatingSystem()
 
 } // namespace
 
-bool Native::IsRunOnAndroid() { return engine::Application::IsAndroid(); }
-bool Native::IsRunOnIos() { return engine::Application::IsIos(); }
+Native::Platform Native::CurrentPlatform() { return Setting().platform; }
+void Native::SetPlatform(Platform platform) { Setting().platform = platform; }
+
+bool Native::IsAndroid() { return Setting().platform == Platform::Android || Setting().platform == Platform::Editor; }
+bool Native::IsIos() { return IsRunOnIos(); }
+bool Native::IsRunOnAndroid() { return Setting().platform == Platform::Android; }
+bool Native::IsRunOnIos() { return Setting().platform == Platform::IPhone || Setting().platform == Platform::IPad; }
+bool Native::IsEditor() { return Setting().platform == Platform::Editor; }
+bool Native::IsDesktop() { return Setting().platform == Platform::Desktop; }
 
 std::string Native::PlatformName()
 {
     if (IsRunOnAndroid()) return "Android";
     if (IsRunOnIos()) return "iOS";
+    if (IsEditor()) return "Editor";
     return "Linux";
 }
+
+void Native::SetPixelsPerDp(float pixelsPerDp) { Setting().pixelsPerDp = pixelsPerDp > 0.0f ? pixelsPerDp : 1.0f; }
+void Native::ResetForTests() { Setting() = PlatformSetting{}; }
 
 std::string Native::CountryFromLocale(const std::string& locale)
 {
@@ -100,10 +122,29 @@ std::string Native::CountryCode()
     return CountryFromLocale(LocaleText());
 }
 
-bool Native::IsPhone() { return engine::Screen::GetDeviceClass() == engine::DeviceClass::Phone; }
-bool Native::IsTablet() { return engine::Screen::GetDeviceClass() == engine::DeviceClass::Tablet; }
-float Native::ScreenWidthInDP() { return static_cast<float>(engine::Screen::Width()); }
-float Native::ScreenHeightInDP() { return static_cast<float>(engine::Screen::Height()); }
+// An iPhone and an iPad say what they are; the editor is neither; elsewhere the screen decides.
+bool Native::IsPhone()
+{
+    switch (Setting().platform) {
+    case Platform::IPhone: return true;
+    case Platform::IPad:
+    case Platform::Editor: return false;
+    default: return engine::Screen::GetDeviceClass() == engine::DeviceClass::Phone;
+    }
+}
+
+bool Native::IsTablet()
+{
+    switch (Setting().platform) {
+    case Platform::IPad: return true;
+    case Platform::IPhone:
+    case Platform::Editor: return false;
+    default: return engine::Screen::GetDeviceClass() == engine::DeviceClass::Tablet;
+    }
+}
+
+float Native::ScreenWidthInDP() { return static_cast<float>(engine::Screen::Width()) / Setting().pixelsPerDp; }
+float Native::ScreenHeightInDP() { return static_cast<float>(engine::Screen::Height()) / Setting().pixelsPerDp; }
 
 std::string Native::DeviceModel()
 {

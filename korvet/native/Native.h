@@ -8,6 +8,10 @@
 // setting (SetCountryCodeSetting, or the environment variable KV_COUNTRY) names one; an unknown
 // country is the empty text. Phone or tablet and the screen size come from the engine's screen
 // facts, one dp is one pixel, and mail goes to the desktop's opener as a mailto address.
+//
+// Which platform the code runs as is one run-time setting, read by every platform question: the
+// program leaves it at Desktop; tests set Android, iPhone, iPad, the editor (an Android build
+// target run inside the editor) or None (no platform any service knows).
 
 #include <optional>
 #include <string>
@@ -16,11 +20,17 @@ namespace korvet {
 
 class Native {
 public:
+    enum class Platform { Desktop, Android, IPhone, IPad, Editor, None };
+
     // ---- Platform ----
-    static constexpr bool IsAndroid = false;   // the build target
-    static constexpr bool IsIos = false;
-    static bool IsRunOnAndroid();
-    static bool IsRunOnIos();
+    static Platform CurrentPlatform();
+    static void SetPlatform(Platform platform);
+    static bool IsAndroid();        // the build target is Android (also in the editor)
+    static bool IsIos();            // the build target is iOS
+    static bool IsRunOnAndroid();   // on an Android device
+    static bool IsRunOnIos();       // on an iPhone or iPad
+    static bool IsEditor();
+    static bool IsDesktop();
     static std::string PlatformName();
 
     // ---- Device ----
@@ -36,6 +46,10 @@ public:
     static bool IsNetworkAvailable();
     static float ConvertDPToPixels(float valueInDp);
     static float ConvertPixelsToDP(float valueInPixels);
+    // Screen pixels per dp (1 on the desktop); a test may set a phone's density.
+    static void SetPixelsPerDp(float pixelsPerDp);
+    // Platform Desktop, one pixel per dp.
+    static void ResetForTests();
 
     // ---- Contact mail ----
     // True when the mail composer (the desktop's opener) took the message.

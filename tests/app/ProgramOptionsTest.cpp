@@ -13,9 +13,9 @@ ParsedOptions Parse(std::vector<std::string> args) { return ParseProgramOptions(
 TEST(ProgramOptions, ReadsEveryOptionInBothForms)
 {
     const ParsedOptions spaced = Parse({"--data-dir", "/tmp/d", "--frames", "30", "--offscreen", "--screenshot", "out.png",
-                                        "--device", "tablet", "--window", "720x1280"});
+                                        "--device", "tablet", "--window", "720x1280", "--remote-config", "file:///r.json"});
     const ParsedOptions joined = Parse({"--data-dir=/tmp/d", "--frames=30", "--offscreen", "--screenshot=out.png",
-                                        "--device=tablet", "--window=720x1280"});
+                                        "--device=tablet", "--window=720x1280", "--remote-config=file:///r.json"});
     for (const ParsedOptions* parsed : {&spaced, &joined}) {
         ASSERT_TRUE(parsed->Ok()) << parsed->error;
         const ProgramOptions& o = parsed->options;
@@ -27,6 +27,7 @@ TEST(ProgramOptions, ReadsEveryOptionInBothForms)
         ASSERT_TRUE(o.window.has_value());
         EXPECT_EQ(o.window->width, 720);
         EXPECT_EQ(o.window->height, 1280);
+        EXPECT_EQ(o.remoteConfig, "file:///r.json");
         EXPECT_FALSE(o.help);
     }
 }
@@ -56,6 +57,7 @@ TEST(ProgramOptions, BadCommandLinesNameTheCulprit)
         {{"--frames", "12abc"}, "12abc"},
         {{"--frames", "99999999999"}, "--frames"},
         {{"--device", "watch"}, "watch"},
+        {{"--remote-config", ""}, "--remote-config"},
         {{"--window", "720"}, "--window"},
         {{"--window", "0x100"}, "--window"},
         {{"--window", "100x"}, "--window"},

@@ -29,14 +29,23 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    // Under the leak checker, leaks inside SDL and its drivers are not the program's.
+    // Under the leak checker, leaks inside SDL and its drivers are not the program's. A window, when
+    // the program opens one, goes to SDL's dummy drivers: a display's GL driver (Mesa's JIT) makes
+    // frames that the leak checker's slow unwinder deadlocks on, and a test needs no real screen.
     std::vector<std::string> environment;
     bool hasLeakOptions = false;
+    bool hasVideoDriver = false;
+    bool hasAudioDriver = false;
     for (char** e = environ; *e != nullptr; ++e) {
         environment.emplace_back(*e);
-        hasLeakOptions = hasLeakOptions || environment.back().rfind("LSAN_OPTIONS=", 0) == 0;
+        const std::string& entry = environment.back();
+        hasLeakOptions = hasLeakOptions || entry.rfind("LSAN_OPTIONS=", 0) == 0;
+        hasVideoDriver = hasVideoDriver || entry.rfind("SDL_VIDEODRIVER=", 0) == 0;
+        hasAudioDriver = hasAudioDriver || entry.rfind("SDL_AUDIODRIVER=", 0) == 0;
     }
     if (!hasLeakOptions) environment.push_back("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=" KV_E2E_LSAN_SUPPRESSIONS);
+    if (!hasVideoDriver) environment.push_back("SDL_VIDEODRIVER=dummy");
+    if (!hasAudioDriver) environment.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
     for (std::string& s : environment) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -13,6 +13,7 @@
 #include "game/logic/settings/SettingsController.h"
 #include "game/logic/rules/StackUtility.h"
 #include "game/logic/statistics/StatisticsController.h"
+#include "engine/core/PreferenceStore.h"
 #include "game/logic/rules/TimeClock.h"
 #include "game/logic/deals/WinningDealsManager.h"
 #include "engine/core/Log.h"
@@ -163,6 +164,9 @@ void GameController::SubscribeHandlers()
         pauseToken = callbacks->ApplicationPauseEventHandler.Add([this](bool paused) { OnApplicationPause(paused); });
         quitToken = callbacks->ApplicationQuitEventHandler.Add([this] { OnApplicationQuit(); });
     }
+    // Whatever writes the store to disk (focus lost, a flushing write) takes the moves made since
+    // the last save with it, so a session killed after that loses nothing.
+    storeSavingToken = engine::PreferenceStore::SavingEventHandler().Add([this] { Save(); });
     if (gameView) {
         gameView->StackClickEventHandler().Add(this, &GameController::OnStackClicked);
         subscribedGameView = gameView;
@@ -178,6 +182,8 @@ void GameController::UnsubscribeHandlers()
     }
     pauseToken = 0;
     quitToken = 0;
+    if (storeSavingToken) engine::PreferenceStore::SavingEventHandler().Remove(storeSavingToken);
+    storeSavingToken = 0;
     if (subscribedGameView) subscribedGameView->StackClickEventHandler().RemoveAll(this);
     subscribedGameView = nullptr;
     GameModel::BuyRebuildCountChangeEventHandler().RemoveAll(this);

@@ -214,6 +214,7 @@ private:
     IScreenManager* screenManager = nullptr;
     engine::EventToken pauseToken = 0;
     engine::EventToken quitToken = 0;
+    engine::EventToken storeSavingToken = 0;   // the game's record goes into every flush of the store
 };
 
 } // namespace solitaire

@@ -143,6 +143,7 @@ void AppDeclination::Read(const nlohmann::json& j)
     KV_READ(NotificationMessages);
     KV_READ(AppsFlyerTracker);
     KV_READ(FacebookAppId);
+    KV_READ(RemoteConfigSource);
     KV_READ(FacebookDispayName);
     KV_READ(GoogleMobileAdsId);
     KV_READ(FireBaseConfigFile);

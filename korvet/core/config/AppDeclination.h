@@ -52,6 +52,7 @@ public:
     std::string GoogleMobileAdsId;
     GuidProperty FireBaseConfigFile;
     GuidProperty RemoteConfigDefaults;
+    std::string RemoteConfigSource;   // where the remote configuration is fetched from; empty: nowhere
     bool IsRewardedVideoEnabled = false;
     bool ShowFooterOnAdModuleReady = true;
     std::string ShareUrl;

@@ -14,6 +14,7 @@
 #include "korvet/localization/Localization.h"
 #include "korvet/native/NativePluginsInitializer.h"
 #include "korvet/native/NativePopups.h"
+#include "korvet/playerdata/cloud/DataCloud.h"
 #include "sdk/crashreporting/CrashReporting.h"
 
 #include <map>
@@ -156,9 +157,9 @@ ModuleBinding KorvetModuleBindings::Default(const std::string& name)
         };
         b.statusProvider = [] { return StandInStatus("LocalNotifications"); };
     } else if (name == "DataCloud") {
-        b.initialize = [](KorvetInitializer&) { NeighbourStandIn::CreateInstance("DataCloud"); };
-        b.statusProvider = [] { return StandInStatus("DataCloud"); };
-        b.message = [] { return std::string("NativeCloud Disabled"); };
+        b.createInstance = [] { return static_cast<engine::Component*>(DataCloud::CreateInstance()); };
+        b.initialize = [](KorvetInitializer&) { DataCloud::CreateInstance()->Initialize(); };
+        b.message = [] { return std::string(DataCloud::NativeCloudEnabled() ? "" : "NativeCloud Disabled"); };
     } else if (name == "Inventory") {
         b.initialize = [](KorvetInitializer&) { NeighbourStandIn::CreateInstance("Inventory"); };
         b.statusProvider = [] { return StandInStatus("Inventory"); };

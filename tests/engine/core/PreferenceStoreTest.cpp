@@ -85,9 +85,9 @@ TEST_F(PreferenceStoreTest, TextThatIsNotUtf8DoesNotStopTheSave)
     EXPECT_EQ(reread.GetString("bad").rfind("ok ", 0), 0u);   // the bad bytes are replaced
 }
 
-TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+TEST_F(PreferenceStoreTest, AFileThatIsNoObjectIsKeptAsideAndTheStoreStartsEmpty)
 {
-    for (const char* damaged : {"{\"name\": \"Ann\", ", "[1, 2, 3]", "\x01\x02 binary"}) {
+    for (const char* damaged : {"[1, 2, 3]", "\x01\x02 binary", "", "\"text\""}) {
         SCOPED_TRACE(damaged);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -103,6 +103,81 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(FilePreferenceStore(file).GetInt("fresh"), 1);
         EXPECT_EQ(ReadAll(*store.BackupPath()), damaged);   // the save did not touch the backup
     }
+}
+
+// Damage in one place costs only what cannot be read: the rest is kept, the original set aside.
+TEST_F(PreferenceStoreTest, ALocallyDamagedFileKeepsWhatCanBeRead)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> keys;
+        std::string first;   // the value of "a"
+    };
+    const std::vector<Case> cases = {
+        {"the last brace missing", R"({"a": "x", "b": 2)", {"a", "b"}, "x"},
+        {"bytes after the object", "{\"a\": \"x\", \"b\": 2}\n\x01garbage}", {"a", "b"}, "x"},
+        {"a byte that is not UTF-8", "{\"a\": \"x\xff\", \"b\": 2}", {"a", "b"}, "x\xEF\xBF\xBD"},
+        {"an overlong UTF-8 form", "{\"a\": \"\xC0\xAF\", \"b\": 2}", {"a", "b"}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut inside the second entry", R"({"a": "x", "b": "unfinish)", {"a"}, "x"},
+        {"a float beyond a float's range", R"({"a": "x", "b": 1e300})", {"a"}, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Write(file, c.text);
+
+        FilePreferenceStore store(file);
+        EXPECT_EQ(store.Keys(), c.keys);
+        EXPECT_EQ(store.GetString("a"), c.first);
+        ASSERT_TRUE(store.BackupPath().has_value());
+        EXPECT_EQ(ReadAll(*store.BackupPath()), c.text);
+        store.SetInt("fresh", 1);
+        ASSERT_TRUE(store.Save());
+        FilePreferenceStore reread(file);
+        EXPECT_EQ(reread.GetString("a"), c.first);
+        EXPECT_FALSE(reread.BackupPath().has_value());   // what was saved reads whole
+    }
+}
+
+// A file that cannot be read is not damaged: it is never replaced, so nothing in it is lost.
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsLeftAloneAndNeverWrittenOver)
+{
+    fs::create_directory(file);   // reading fails (EISDIR), as with an I/O error
+    fs::create_directories(file / "inside");
+    FilePreferenceStore store(file);
+    EXPECT_TRUE(store.IsUnreadable());
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_FALSE(store.BackupPath().has_value());
+    store.SetInt("x", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.damaged"));
+
+    if (::geteuid() != 0) {   // permissions do not bind root
+        const fs::path locked = dir / "locked.json";
+        Write(locked, R"({"wins": 5})");
+        fs::permissions(locked, fs::perms::none);
+        FilePreferenceStore lockedStore(locked);
+        EXPECT_TRUE(lockedStore.IsUnreadable());
+        lockedStore.SetInt("wins", 0);
+        EXPECT_FALSE(lockedStore.Save());
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(FilePreferenceStore(locked).GetInt("wins"), 5);
+    }
+}
+
+TEST_F(PreferenceStoreTest, EveryStoreSaveLetsRecordsKeptInMemoryBeStoredFirst)
+{
+    FilePreferenceStore store(file);
+    const EventToken token = PreferenceStore::SavingEventHandler().Add([&store] { store.SetInt("late", 7); });
+    ASSERT_TRUE(store.Save());
+    PreferenceStore::SavingEventHandler().Remove(token);
+    EXPECT_TRUE(store.LastSaveWrote());
+    EXPECT_EQ(FilePreferenceStore(file).GetInt("late"), 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.LastSaveWrote());   // nothing changed since
 }
 
 TEST_F(PreferenceStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirstBackup)

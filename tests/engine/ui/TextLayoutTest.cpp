@@ -55,6 +55,8 @@ TEST_F(TextLayoutTest, WrapsAtWordsAndBreaksWordsWiderThanTheRectangle)
         {"abcdefghij", 20.0f, true, {"abcd", "efgh", "ij"}},
         {"a\nb", 100.0f, false, {"a", "b"}},
         {"a<b>b</b> c", 100.0f, true, {"ab c"}},
+        {"設定を変更", 15.0f, true, {"設定を", "変更"}},          // ideographs break anywhere
+        {"新しいゲーム Hi", 20.0f, true, {"新しいゲ", "ーム", "Hi"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,6 +139,10 @@ TEST_F(TextLayoutTest, ReportsWhetherTheTextFits)
     EXPECT_TRUE(Lay("one two", 100.0f, 12.0f).fits);
     EXPECT_FALSE(Lay("one two", 20.0f, 12.0f).fits);            // wraps to two lines of 12
     EXPECT_FALSE(Lay("one two", 20.0f, 100.0f, TextAnchor::UpperLeft, false).fits);   // too wide
+    // A word cut in two does not fit, however tall the rectangle: a shrinking label takes a
+    // size where "Einstellungen" stays whole.
+    EXPECT_FALSE(Lay("Einstellungen", 40.0f, 100.0f).fits);
+    EXPECT_TRUE(Lay("Einstellungen", 65.0f, 100.0f).fits);
 }
 
 } // namespace

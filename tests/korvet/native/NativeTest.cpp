@@ -32,6 +32,7 @@ protected:
     {
         UrlOpener::SetLauncherForTests(nullptr);
         Native::SetCountryCodeSetting(std::nullopt);
+        Native::ResetForTests();
         unsetenv("KV_COUNTRY");
         LibraryTest::TearDown();
     }
@@ -81,6 +82,49 @@ TEST_F(NativeTest, DeviceClassAndSizesComeFromTheScreenWithDpEqualToPixels)
     EXPECT_TRUE(Native::IsTablet());
     EXPECT_FALSE(Native::IsRunOnAndroid() || Native::IsRunOnIos());
     EXPECT_EQ(Native::PlatformName(), "Linux");
+}
+
+TEST_F(NativeTest, OnePlatformSettingAnswersEveryPlatformQuestion)
+{
+    engine::Screen::SetDeviceClass(engine::DeviceClass::Phone);
+    struct Case {
+        Native::Platform platform;
+        bool android, ios, onAndroid, onIos, editor, desktop, phone, tablet;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Native::Platform::Desktop, false, false, false, false, false, true, true, false, "Linux"},
+        {Native::Platform::Android, true, false, true, false, false, false, true, false, "Android"},
+        {Native::Platform::IPhone, false, true, false, true, false, false, true, false, "iOS"},
+        {Native::Platform::IPad, false, true, false, true, false, false, false, true, "iOS"},
+        {Native::Platform::Editor, true, false, false, false, true, false, false, false, "Editor"},
+        {Native::Platform::None, false, false, false, false, false, false, true, false, "Linux"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Native::SetPlatform(c.platform);
+        EXPECT_EQ(Native::CurrentPlatform(), c.platform);
+        EXPECT_EQ(Native::IsAndroid(), c.android);
+        EXPECT_EQ(Native::IsIos(), c.ios);
+        EXPECT_EQ(Native::IsRunOnAndroid(), c.onAndroid);
+        EXPECT_EQ(Native::IsRunOnIos(), c.onIos);
+        EXPECT_EQ(Native::IsEditor(), c.editor);
+        EXPECT_EQ(Native::IsDesktop(), c.desktop);
+        EXPECT_EQ(Native::IsPhone(), c.phone);
+        EXPECT_EQ(Native::IsTablet(), c.tablet);
+        EXPECT_EQ(Native::PlatformName(), c.name);
+    }
+}
+
+TEST_F(NativeTest, ADensitySettingTurnsPixelsIntoFewerDp)
+{
+    engine::Screen::SetSize(1200, 2000);
+    Native::SetPixelsPerDp(2.0f);
+    EXPECT_FLOAT_EQ(Native::ScreenWidthInDP(), 600.0f);
+    EXPECT_FLOAT_EQ(Native::ConvertPixelsToDP(600.0f), 300.0f);
+    EXPECT_FLOAT_EQ(Native::ConvertDPToPixels(300.0f), 600.0f);
+    Native::SetPixelsPerDp(0.0f);   // nonsense: back to one pixel per dp
+    EXPECT_FLOAT_EQ(Native::ScreenWidthInDP(), 1200.0f);
 }
 
 TEST_F(NativeTest, TheMailComposerGetsAnEscapedMailtoAddressAsOneArgumentAndItsAnswerIsReported)
