@@ -35,6 +35,17 @@ HUDButtonsNormal* Ribbon()
 
 const StackModel& Stack(StackType type) { return PlaySession::Game()->GetStack(type); }
 
+// Face-down cards over the seven tableau piles.
+int FaceDownInPiles()
+{
+    int count = 0;
+    for (StackType type : {StackType::S1, StackType::S2, StackType::S3, StackType::S4, StackType::S5, StackType::S6,
+                           StackType::S7}) {
+        for (const CardModel* card : Stack(type).Cards) count += card->IsFacedDown ? 1 : 0;
+    }
+    return count;
+}
+
 template <class T>
 T* Top()
 {
@@ -66,45 +77,36 @@ std::function<Vector2()> SettingsRow(std::string label)
     };
 }
 
-// Three short piles and four taller ones of face-down cards (the ace of spades among them, for
-// the magic move), over a stock of three cards.
+// Three short piles: the ace of hearts on S1 over the king of spades, the eight of hearts on S2
+// over the queen of diamonds, the nine of clubs on S3 over the two of hearts (face down, for the
+// magic move); four more piles with a card face up each over a stock of 24.
 GameDataSaved HudRecord()
 {
+    const std::set<std::pair<Suit, int>> used = {{Suit::Hearts, 1}, {Suit::Hearts, 8}, {Suit::Clubs, 9},
+                                                 {Suit::Spades, 13}, {Suit::Diamonds, 12}, {Suit::Hearts, 2}};
     std::vector<PlacedCard> rest;
-    const std::set<std::pair<Suit, int>> placed = {{Suit::Hearts, 1}, {Suit::Hearts, 8}, {Suit::Clubs, 9},
-                                                   {Suit::Spades, 13}, {Suit::Diamonds, 12}, {Suit::Clubs, 11},
-                                                   {Suit::Spades, 1}, {Suit::Diamonds, 2}, {Suit::Clubs, 5},
-                                                   {Suit::Diamonds, 7}};
     for (Suit suit : {Suit::Hearts, Suit::Spades, Suit::Clubs, Suit::Diamonds}) {
         for (int v = 1; v <= 13; ++v) {
-            if (!placed.count({suit, v})) rest.push_back({suit, v, true});
+            if (!used.count({suit, v})) rest.push_back({suit, v, true});
         }
     }
-    // 42 cards left: ten face down under each of S4..S6, nine and a top card on S7, two for the stock.
-    std::vector<std::pair<StackType, std::vector<PlacedCard>>> piles = {
-        {StackType::S1, {{Suit::Spades, 13, true}, {Suit::Hearts, 1, false}}},
-        {StackType::S2, {{Suit::Diamonds, 12, true}, {Suit::Hearts, 8, false}}},
-        {StackType::S3, {{Suit::Clubs, 11, true}, {Suit::Clubs, 9, false}}},
-    };
-    const StackType tall[4] = {StackType::S4, StackType::S5, StackType::S6, StackType::S7};
-    const PlacedCard tops[4] = {{Suit::Diamonds, 2, false}, {Suit::Clubs, 5, false}, {Suit::Diamonds, 7, false},
-                                {Suit::Spades, 1, true}};
-    std::size_t next = 0;
+    const std::vector<PlacedCard> stock(rest.begin(), rest.begin() + 24);
+    std::vector<std::vector<PlacedCard>> piles(4);
+    const int sizes[4] = {5, 5, 6, 6};
+    auto next = rest.begin() + 24;
     for (int p = 0; p < 4; ++p) {
-        const std::size_t down = p == 3 ? 9 : 10;
-        std::vector<PlacedCard> cards(rest.begin() + static_cast<long>(next), rest.begin() + static_cast<long>(next + down));
-        next += down;
-        if (p == 3) {
-            cards.push_back(tops[3]);                      // the ace face down, near the top of S7
-            cards.push_back(rest[next++]);
-            cards.back().faceDown = false;
-        } else {
-            cards.push_back(tops[p]);
-        }
-        piles.push_back({tall[p], cards});
+        piles[p].assign(next, next + sizes[p]);
+        next += sizes[p];
+        piles[p].back().faceDown = false;
     }
-    piles.push_back({StackType::Buy, std::vector<PlacedCard>(rest.begin() + static_cast<long>(next), rest.end())});
-    return BuildRecord(piles);
+    return BuildRecord({{StackType::S1, {{Suit::Spades, 13, true}, {Suit::Hearts, 1, false}}},
+                        {StackType::S2, {{Suit::Diamonds, 12, true}, {Suit::Hearts, 8, false}}},
+                        {StackType::S3, {{Suit::Hearts, 2, true}, {Suit::Clubs, 9, false}}},
+                        {StackType::S4, piles[0]},
+                        {StackType::S5, piles[1]},
+                        {StackType::S6, piles[2]},
+                        {StackType::S7, piles[3]},
+                        {StackType::Buy, stock}});
 }
 
 TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
@@ -151,7 +153,7 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
         *stock = Stack(StackType::Buy).Count();
         return *stock > 0;
     });
-    for (int draw = 0; draw < 2; ++draw) {
+    for (int draw = 0; draw < 24; ++draw) {
         play.Tap([] { return PlaySession::StackOnScreen(StackType::Buy); });
         play.Settle();
     }
@@ -169,11 +171,25 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
         return true;
     });
 
-    // The magic button moves a face-down card.
+    // The ace home by a tap (so the two of hearts could go home), then the magic button moves a
+    // face-down card.
+    play.Tap([] {
+        for (CardModel& card : PlaySession::Game()->Cards()) {
+            if (card.Suit == Suit::Hearts && card.Value == 1) return PlaySession::CardOnScreen(card.Id);
+        }
+        return Vector2{-1.0f, -1.0f};
+    });
+    play.Settle();
+    auto faceDown = std::make_shared<int>();
+    play.Then("the ace is home", [faceDown] {
+        *faceDown = FaceDownInPiles();
+        return Stack(StackType::Hearts).Count() == 1;
+    });
     play.Tap(At(&HUDButtonsNormal::jokerButton));
     play.Then("the magic move is made", [] { return PlaySession::Game()->UsedJoker; }, 900);
     play.Settle();
-    play.Then("a card left the face-down cards", [] {
+    play.Then("a face-down card came out", [faceDown] {
+        EXPECT_EQ(FaceDownInPiles(), *faceDown - 1);
         EXPECT_EQ(PlaySession::CardsInPiles(), 52);
         return true;
     });
@@ -198,7 +214,7 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
         EXPECT_EQ(PlaySession::Game()->BuyRebuildCount(), 0);
         return true;
     });
-    ASSERT_EQ(play.Run(), 0);
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
     const std::optional<engine::Texture> shot = play.LoadShot("statistics.png");
     ASSERT_TRUE(shot.has_value());
