@@ -5,8 +5,10 @@
 #include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
+#include "engine/core/Log.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "game/view/themes/EssentialResources.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
@@ -32,6 +34,14 @@ int main(int argc, char** argv)
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
+        // Without its theme lists and card pictures the program would show a blank table.
+        if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
+            std::string message = "the game cannot be shown:";
+            for (const std::string& line : missing) message += "\n  " + line;
+            engine::Log::Error(message);
+            std::cerr << "solitaire: " << message << "\n";
+            return false;
+        }
         // The game's scenes, with the table, HUD and popups built into the game scene.
         solitaire::GameScene::RegisterTemplates();
         return solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });

@@ -1,5 +1,6 @@
 #include "game/view/ui/UIManager.h"
 
+#include "game/view/themes/ThemeSprite.h"
 #include "game/view/popups/CaliforniaPopups.h"
 
 #include "game/logic/controller/GameController.h"
@@ -102,7 +103,8 @@ void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
     const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(o);
     engine::Image* image = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
     if (provider && image && themeID >= 0 && themeID < provider->ThemeCount()) {
-        image->sprite = engine::TextureCache::Instance().GetSprite(provider->Themes[static_cast<std::size_t>(themeID)].background);
+        image->sprite = ThemeSprite(provider->ThemeCount(), themeID,
+                                    [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].background; });
     }
     if (auto* hud = (portrait ? portraitHUD : landscapeHUD).Get()) hud->UpdateTheme(themeID);
 }
