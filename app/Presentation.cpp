@@ -123,7 +123,8 @@ void AttachPresentation(Program& program)
         engine::PointerInput::Instance().Install();
         engine::UiSystem::Install();
         engine::ImGuiLayer::Instance().Install();
-        if (!options.offscreen) engine::Audio::OpenDevice();   // silent when there is no device
+        // Silent when there is no device; the probing does not hold up the first frame.
+        if (!options.offscreen) engine::Audio::OpenDeviceInBackground();
         if (state->window->NativeWindow() != nullptr) {
             // Work handed to the main thread from elsewhere ends the wait between frames.
             static const Uint32 wakeEvent = SDL_RegisterEvents(1);
