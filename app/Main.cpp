@@ -7,6 +7,7 @@
 #include "app/ProgramOptions.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     app::AttachPresentation(program);
     program.Hooks().startUp = [next = std::move(program.Hooks().startUp)](const app::ProgramOptions& options) {
         if (next && !next(options)) return false;
+        korvet::DebugMenuRemoteConfig::SetDebugDevice(options.debugDevice);
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);

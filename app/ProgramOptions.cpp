@@ -56,12 +56,13 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                                 name == "--device" || name == "--window" || name == "--remote-config";
-        const bool flag = name == "--offscreen" || name == "--help";
+        const bool flag = name == "--offscreen" || name == "--help" || name == "--debug-device";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
             if (inlineValue) return fail("option '" + name + "' takes no value");
             if (name == "--help") o.help = true;
             if (name == "--offscreen") o.offscreen = true;
+            if (name == "--debug-device") o.debugDevice = true;
             continue;
         }
         std::string value;
@@ -113,6 +114,7 @@ std::string ProgramUsage(std::string_view programName)
              "  --screenshot FILE    save the last frame as a PNG file\n"
              "  --device phone|tablet  imitate a phone or a tablet screen\n"
              "  --window WxH         window size in pixels, e.g. 720x1280\n"
+             "  --debug-device       run as a debug device: the D key opens the debug menu\n"
              "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
              "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
              "  --help               show this help and exit\n";

@@ -23,6 +23,7 @@ struct ProgramOptions {
     std::filesystem::path screenshot;       // --screenshot FILE: PNG of the last frame; empty: none
     std::optional<DeviceClass> device;      // --device phone|tablet: the screen to imitate
     std::optional<WindowSize> window;       // --window WxH: window size in pixels
+    bool debugDevice = false;               // --debug-device: count as a debug device (debug menu)
     std::optional<std::string> remoteConfig; // --remote-config URL: where the remote configuration comes from
     bool help = false;                      // --help
 };

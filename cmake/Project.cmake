@@ -3,6 +3,12 @@
 # Warnings on, and treated as errors, for the project's own code.
 function(kv_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # g++ 12 and 13 at -O3 see an overlapping memcpy inside std::string's own code (operator+ and
+  # friends inlined) that cannot happen: GCC bug 105329. It stays a warning there, not an error.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict>)
+  endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   # The resource folders reach the code through a generated header, not the command line, so the
   # compile commands of two checkouts are alike and a compiler cache can share their objects.

@@ -11,6 +11,10 @@
 
 namespace solitaire {
 
+namespace solver {
+class SolverSearch;
+}
+
 enum class SolverStatus {
     Winnable,   // a winning line was found
     Unwinnable, // the whole search space was seen without a win
@@ -22,6 +26,7 @@ struct SolverResult {
     SolverStatus status = SolverStatus::Undecided;
     std::vector<SolverAction> line; // Winnable: every action from the table given to all 52 cards home
     std::uint64_t nodes = 0;        // positions expanded
+    std::size_t mostMoves = 0;      // the longest move list of a position expanded
 };
 
 // Full-information Klondike solver: it sees the face-down cards and searches depth first over a
@@ -47,8 +52,8 @@ public:
 
 private:
     Options options;
-    std::unique_ptr<class SolverSearch> search;
-    std::unique_ptr<class SolverSearch> relaxedSearch; // draw one with free recycling, for tables that may be lost
+    std::unique_ptr<solver::SolverSearch> search;
+    std::unique_ptr<solver::SolverSearch> relaxedSearch; // draw one with free recycling, for tables that may be lost
 };
 
 } // namespace solitaire

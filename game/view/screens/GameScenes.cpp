@@ -10,6 +10,7 @@
 #include "game/logic/settings/NativeLegacyPreferences.h"
 #include "game/logic/flow/StateMachine.h"
 #include "game/logic/rules/TimeClock.h"
+#include "game/view/debug/DebugMenuSetup.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/screens/Main.h"
 #include "game/view/screens/ProviderThemeCatalog.h"
@@ -122,6 +123,7 @@ void BuildBootScene(engine::Scene&)
     korvetObject.AddComponent<korvet::ApplicationCallbackProvider>();
     korvetObject.AddComponent<korvet::KorvetInitializer>(false);
     engine::DontDestroyOnLoad(&korvetObject);
+    CreateDebugMenu();
 
     engine::GameObject& flow = engine::GameObject::Create("StateMachine");
     flow.AddComponent<TimeClock>();
@@ -170,6 +172,7 @@ void BuildSplashScene(engine::Scene&)
 bool RegisterGameScenes(std::function<void(engine::Scene&)> gameSceneContent)
 {
     InstallServices();
+    RegisterDebugPages();
     engine::SceneManager::Register(BootScene, "Boot", BuildBootScene);
     engine::SceneManager::Register(UserAgreementScene, "UserAgreement", BuildUserAgreementScene);
     engine::SceneManager::Register(SplashScene, "Splash", BuildSplashScene);

@@ -26,6 +26,7 @@ std::optional<KorvetConfig> KorvetConfig::Load(const std::string& assetName)
     config.CrossPromo.AndroidDatabase = TextAt(json, "CrossPromo", "AndroidDatabase");
     config.CrossPromo.IosDatabase = TextAt(json, "CrossPromo", "IosDatabase");
     config.Templates.FastRewardedLoadingScreen = TextAt(json, "Templates", "FastRewardedLoadingScreen");
+    config.DebugMenu.TestersAddress = TextAt(json, "DebugMenu", "TestersAddress");
     return config;
 }
 

@@ -19,8 +19,13 @@ struct KorvetConfig {
         std::string FastRewardedLoadingScreen;   // template (prefab) name
     };
 
+    struct DebugMenuConfig {
+        std::string TestersAddress;   // where the info page's "Email Token" mails the token
+    };
+
     CrossPromoConfig CrossPromo;
     TemplateConfig Templates;
+    DebugMenuConfig DebugMenu;
 
     // The asset, or none when it is missing or not a JSON object (fields of a wrong type stay empty).
     static std::optional<KorvetConfig> Load(const std::string& assetName = AssetName);

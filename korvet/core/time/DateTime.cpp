@@ -184,7 +184,8 @@ std::string DateTime::ToString() const
     const std::int64_t secondOfDay = totalSeconds - days * 86400;
     int y, m, d;
     CivilFromDays(days, y, m, d);
-    char buffer[32];
+    // Room for six ints of eleven characters each ("-2147483648"), five separators and the end.
+    char buffer[6 * 11 + 5 + 1];
     std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", y, m, d,
                   static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                   static_cast<int>(secondOfDay % 60));

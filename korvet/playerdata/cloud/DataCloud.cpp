@@ -4,6 +4,7 @@
 #include "korvet/core/logging/Logger.h"
 #include "korvet/playerdata/cloud/AppleCloud.h"
 #include "korvet/playerdata/cloud/CloudPlatform.h"
+#include "korvet/playerdata/cloud/GoogleCloud.h"
 #include "korvet/playerdata/cloud/LocalCloud.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void DataCloud::Initialize(std::unique_ptr<ICloudProvider> given)
 std::unique_ptr<ICloudProvider> DataCloud::ChooseCloud()
 {
     const CloudPlatform platform = CloudPlatforms::Current();
+    if (platform == CloudPlatform::Android && NativeCloudEnabled()) return std::make_unique<GoogleCloud>(device.store, device.drive);
     if (platform == CloudPlatform::Ios && NativeCloudEnabled()) return std::make_unique<AppleCloud>(device.icloud);
     return std::make_unique<LocalCloud>(device.store);
 }

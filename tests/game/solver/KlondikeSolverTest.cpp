@@ -179,6 +179,61 @@ TEST(KlondikeSolver, TakesACardBackFromItsFoundationWhenThatIsTheOnlyWay)
     }
 }
 
+// A table of draw one whose first position offers about a hundred moves: the twos of hearts and
+// spades, each over a face-down king, can go down with chains of talon cards (three to seven of
+// every suit, each on the next rank up) onto the eights on the table, and far behind them in the
+// list the nine of hearts can move onto the ten of spades to free both aces.
+SolverLayout ManyChainsBeforeTheAces()
+{
+    auto card = [](int suit, int rank) { return MakeSolverCard(suit, rank); };
+    SolverLayout layout;
+    layout.foundation = {0, 0, 2, 2};
+    layout.tableau[0] = {card(2, 13), card(1, 2)};
+    layout.tableau[1] = {card(1, 13), card(2, 2)};
+    layout.tableau[6] = {card(1, 1), card(2, 1), card(1, 9)};
+    const SolverCard tops[4] = {card(1, 8), card(4, 8), card(2, 8), card(2, 10)};
+    std::vector<SolverCard> under;
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int rank = 9; rank <= 13; ++rank) {
+            const SolverCard c = card(suit, rank);
+            if (c != card(1, 9) && c != card(2, 10) && c != card(2, 13) && c != card(1, 13)) {
+                under.push_back(c);
+            }
+        }
+    }
+    for (int pile = 2; pile <= 5; ++pile) {
+        layout.tableau[pile].assign(under.begin() + (pile - 2) * 4, under.begin() + (pile - 1) * 4);
+        layout.tableau[pile].push_back(tops[pile - 2]);
+    }
+    for (int pile = 0; pile < 7; ++pile) {
+        layout.faceDown[pile] = static_cast<int>(layout.tableau[pile].size()) - 1;
+    }
+    for (int rank = 3; rank <= 7; ++rank) {
+        for (int suit = 1; suit <= 4; ++suit) {
+            layout.stock.push_back(card(suit, rank));
+        }
+    }
+    layout.stock.push_back(card(3, 8));
+    return layout;
+}
+
+// No move is ever left out, however many a position offers: the verdict on a table with more
+// moves than a list of fixed size would hold is a win, and its line plays.
+TEST(KlondikeSolver, KeepsEveryMoveOfAPositionWithVeryMany)
+{
+    const SolverLayout layout = ManyChainsBeforeTheAces();
+    ASSERT_TRUE(layout.IsConsistent());
+    const SolverRules rules = SolverRules::ForMode(false, false);
+    const SolverResult result = KlondikeSolver().Solve(layout, rules);
+    EXPECT_GT(result.mostMoves, 90u);
+    ASSERT_EQ(result.status, SolverStatus::Winnable);
+    SolverLayout played = layout;
+    for (const SolverAction& action : result.line) {
+        ASSERT_TRUE(played.Apply(action, rules)) << action.ToString();
+    }
+    EXPECT_TRUE(played.IsWon());
+}
+
 TEST(KlondikeSolver, AWonTableNeedsNoAction)
 {
     SolverLayout layout;

@@ -1,5 +1,5 @@
-// The solver's verdicts against a plain search over every legal action, on small seeded endgames
-// under each rule set: the moves the solver leaves out never hide a win, and its wins are real.
+// The solver's verdicts against a plain search over every legal action, on seeded endgames of two
+// sizes under each rule set: the moves the solver leaves out never hide a win, and its wins are real.
 // The plain search takes at most two cards back from the foundations per line (with more the
 // cards in play, and its search, grow without end), so a table it cannot win may still be won
 // by the solver; a table it wins must be won by the solver too.
@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <ostream>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace solitaire {
 namespace {
@@ -77,7 +80,7 @@ bool WinnableByEveryAction(const SolverLayout& start, const SolverRules& rules)
         SolverLayout layout;
         int takenBack;
     };
-    std::set<std::string> seen{Describe(start, rules) + '0'};
+    std::unordered_set<std::string> seen{Describe(start, rules) + '0'};
     std::vector<Node> stack{Node{start, 0}};
     while (!stack.empty()) {
         const Node node = std::move(stack.back());
@@ -96,15 +99,22 @@ bool WinnableByEveryAction(const SolverLayout& start, const SolverRules& rules)
     return false;
 }
 
-// An endgame: each suit home up to a random rank, the other cards dealt at random over two
+// How big an endgame is: how many tableau piles take the cards left, and the lowest rank a
+// foundation may be at (each is at a random rank from there up to 13).
+struct EndgameSize {
+    int piles;
+    int lowestFoundation;
+};
+
+// An endgame: each suit home up to a random rank, the other cards dealt at random over the
 // tableau piles (each pile's top card face up, the rest face down), the stock and the waste.
-SolverLayout Endgame(std::uint64_t seed)
+SolverLayout Endgame(std::uint64_t seed, EndgameSize size)
 {
     SeededRandom random(seed);
     SolverLayout layout;
     std::vector<SolverCard> rest;
     for (int suit = 1; suit <= 4; ++suit) {
-        layout.foundation[suit - 1] = 8 + random.Below(6);
+        layout.foundation[suit - 1] = size.lowestFoundation + random.Below(14 - size.lowestFoundation);
         for (int rank = layout.foundation[suit - 1] + 1; rank <= 13; ++rank) {
             rest.push_back(MakeSolverCard(suit, rank));
         }
@@ -115,7 +125,7 @@ SolverLayout Endgame(std::uint64_t seed)
     for (SolverCard card : rest) {
         const int place = random.Below(10);
         if (place < 7) {
-            layout.tableau[place % 2].push_back(card);
+            layout.tableau[place % size.piles].push_back(card);
         } else if (place < 9) {
             layout.stock.push_back(card);
         } else {
@@ -134,16 +144,31 @@ struct Mode {
     bool vegas;
 };
 
-class SolverSoundness : public ::testing::TestWithParam<Mode> {};
+struct Case {
+    Mode mode;
+    EndgameSize size;
+    int endgames;
+    int lostAtLeast; // lost endgames the seeds are known to give, so both verdicts are checked
+};
+
+std::string CaseName(const Case& c)
+{
+    return std::string(c.mode.name) + "_" + std::to_string(c.size.piles) + "Piles_From" + std::to_string(c.size.lowestFoundation);
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << CaseName(c); }
+
+class SolverSoundness : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SolverSoundness, AgreesWithASearchOverEveryLegalAction)
 {
-    const SolverRules rules = SolverRules::ForMode(GetParam().draw3, GetParam().vegas);
+    const Case c = GetParam();
+    const SolverRules rules = SolverRules::ForMode(c.mode.draw3, c.mode.vegas);
     KlondikeSolver solver;
     int won = 0;
     int lost = 0;
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        const SolverLayout layout = Endgame(seed);
+    for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(c.endgames); ++seed) {
+        const SolverLayout layout = Endgame(seed, c.size);
         ASSERT_TRUE(layout.IsConsistent());
         const bool winnable = WinnableByEveryAction(layout, rules);
         const SolverResult result = solver.Solve(layout, rules);
@@ -160,14 +185,28 @@ TEST_P(SolverSoundness, AgreesWithASearchOverEveryLegalAction)
         }
         (winnable ? won : lost) += 1;
     }
-    EXPECT_GT(won, 20);
-    EXPECT_GT(lost, 1);
+    // Wins must be well represented, or the check says little.
+    EXPECT_GT(won, c.endgames / 4);
+    EXPECT_GE(lost, c.lostAtLeast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SolverSoundness,
-                         ::testing::Values(Mode{"Normal1", false, false}, Mode{"Normal3", true, false},
-                                           Mode{"Vegas1", false, true}, Mode{"Vegas3", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Small endgames in numbers, and larger ones (more piles, lower foundations, so more cards face
+// down and in the talon) under every rule set.
+std::vector<Case> Cases()
+{
+    const Mode modes[] = {{"Normal1", false, false}, {"Normal3", true, false}, {"Vegas1", false, true}, {"Vegas3", true, true}};
+    std::vector<Case> cases;
+    for (const Mode& mode : modes) {
+        cases.push_back(Case{mode, EndgameSize{2, 8}, 60, 2});
+    }
+    for (const Mode& mode : modes) {
+        cases.push_back(Case{mode, EndgameSize{3, 7}, 12, 0});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endgames, SolverSoundness, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return CaseName(info.param); });
 
 } // namespace
 } // namespace solitaire

@@ -1,0 +1,417 @@
+#include "game/logic/solver/SolverSearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace solitaire::solver {
+
+bool SolverSearch::IsSafeHome(SolverCard card) const
+{
+    // Safe when no card that could still want to lie on it is out of its foundation: both cards
+    // of the other colour one rank lower are home, and so is the other same-colour card two lower.
+    const int rank = CardRank(card);
+    if (rank <= 2) {
+        return true;
+    }
+    const int suit = CardSuitIndex(card); // 0 H, 1 S, 2 C, 3 D
+    const bool red = suit == 0 || suit == 3;
+    const int other1 = red ? 1 : 0;
+    const int other2 = red ? 2 : 3;
+    const int twin = 3 - suit; // H<->D, S<->C
+    return found[other1] >= rank - 1 && found[other2] >= rank - 1 && found[twin] >= rank - 2;
+}
+
+void SolverSearch::PlaySafeMoves()
+{
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int i = 0; i < 7; ++i) {
+            const Pile& pile = piles[i];
+            if (pile.size > 0) {
+                const SolverCard top = pile.cards[pile.size - 1];
+                if (CanGoHome(top) && IsSafeHome(top)) {
+                    Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i), 0, 0});
+                    progress = true;
+                }
+            }
+        }
+        // From the talon only in draw one: there taking a card out never changes which of the
+        // other cards later draws reach. With free recycling every talon card counts.
+        if (drawOneFree) {
+            for (int suit = 0; suit < 4; ++suit) {
+                if (found[suit] == 13) {
+                    continue;
+                }
+                const SolverCard next = MakeSolverCard(suit + 1, found[suit] + 1);
+                if ((inTalon >> next & 1) && IsSafeHome(next)) {
+                    const int j = static_cast<int>(std::find(talon, talon + talonSize, next) - talon);
+                    Apply(Part{TalonToFoundation, 0, 0, static_cast<std::uint8_t>(j)});
+                    progress = true;
+                }
+            }
+        } else if (rules.drawCount == 1 && pos > 0 && CanGoHome(talon[pos - 1]) && IsSafeHome(talon[pos - 1])) {
+            Apply(Part{TalonToFoundation, 0, 0, static_cast<std::uint8_t>(pos - 1)});
+            progress = true;
+        }
+    }
+}
+
+void SolverSearch::Generate(std::vector<Move>& moves)
+{
+    moves.clear();
+    auto part = [](int kind, int from, int to, int index) {
+        return Part{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                    static_cast<std::uint8_t>(index)};
+    };
+    auto add = [&](std::initializer_list<Part> parts, int score) {
+        Move& move = moves.emplace_back();
+        move.size = 0;
+        for (const Part& p : parts) {
+            move.parts[move.size++] = p;
+        }
+        move.score = score;
+    };
+
+    // Where every card lies: 2 face up in the tableau, 3 in the talon, 0 anywhere else.
+    std::uint8_t where[52] = {};
+    std::int8_t topOf[52];
+    std::int8_t talonIndex[52];
+    std::memset(topOf, -1, sizeof topOf);
+    int firstEmpty = -1;
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.size == 0) {
+            if (firstEmpty < 0) {
+                firstEmpty = i;
+            }
+            continue;
+        }
+        for (int k = pile.down; k < pile.size; ++k) {
+            where[pile.cards[k]] = 2;
+        }
+        topOf[pile.cards[pile.size - 1]] = static_cast<std::int8_t>(i);
+    }
+    for (int j = 0; j < talonSize; ++j) {
+        where[talon[j]] = 3;
+        talonIndex[talon[j]] = static_cast<std::int8_t>(j);
+    }
+    std::uint8_t reach[24];
+    const int reachable = ReachableTalon(reach);
+    auto isFoundationTop = [&](SolverCard card) { return found[CardSuitIndex(card)] == CardRank(card); };
+
+    // The piles whose top card `card` may go on: the two cards of the other colour one rank up,
+    // or the first empty pile for a king.
+    auto targetsFor = [&](SolverCard card, int* out) {
+        int n = 0;
+        const int rank = CardRank(card);
+        if (rank == 13) {
+            if (firstEmpty >= 0) {
+                out[n++] = firstEmpty;
+            }
+            return n;
+        }
+        const bool red = CardIsRed(card);
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const std::int8_t pile = topOf[MakeSolverCard(suit, rank + 1)];
+            if (pile >= 0) {
+                out[n++] = pile;
+            }
+        }
+        return n;
+    };
+    auto upperInPlay = [&](SolverCard card) {
+        const bool red = CardIsRed(card);
+        const int rank = CardRank(card);
+        if (rank == 1) {
+            return false;
+        }
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const std::uint8_t w = where[MakeSolverCard(suit, rank - 1)];
+            if (w == 2 || w == 3) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // Kings that could move into a pile as soon as it is empty: a king over face-down cards, or a
+    // reachable talon king (with free draws only when a queen could follow it).
+    Part kingSources[8];
+    int kingCount = 0;
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.down > 0 && pile.size > pile.down && CardRank(pile.cards[pile.down]) == 13) {
+            kingSources[kingCount++] = part(TableauToTableau, i, 0, pile.down);
+        }
+    }
+    for (int r = 0; r < reachable; ++r) {
+        const SolverCard card = talon[reach[r]];
+        if (CardRank(card) == 13 && (!drawOneFree || upperInPlay(card)) && kingCount < 8) {
+            kingSources[kingCount++] = part(TalonToTableau, 0, 0, reach[r]);
+        }
+    }
+
+    // The tableau cards whose run the moves below may take.
+    bool movable[52] = {};
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        for (int k = pile.down; k < pile.size; ++k) {
+            movable[pile.cards[k]] = (k == pile.down && pile.down > 0) || (k == 0 && kingCount > 0 && CardRank(pile.cards[k]) != 13)
+                || (k > pile.down && CanGoHome(pile.cards[k - 1]));
+        }
+    }
+
+    // Tableau cards. A run moves only when that turns a card over, empties its pile for a king
+    // that moves in at once, or frees the card below for its foundation, which takes it at once.
+    SolverCard chain[MaxParts];
+    for (int i = 0; i < 7; ++i) {
+        const Pile& pile = piles[i];
+        if (pile.size == 0) {
+            continue;
+        }
+        const SolverCard top = pile.cards[pile.size - 1];
+        if (CanGoHome(top)) {
+            const bool turns = pile.size - 1 == pile.down && pile.down > 0;
+            add({part(TableauToFoundation, i, 0, 0)}, turns ? 1000 + pile.down : 600);
+        }
+        for (int k = pile.down; k < pile.size; ++k) {
+            const SolverCard card = pile.cards[k];
+            const bool uncovers = k == pile.down && pile.down > 0;
+            const bool empties = k == 0 && CardRank(card) != 13 && kingCount > 0;
+            const bool freesHome = k > pile.down && CanGoHome(pile.cards[k - 1]);
+            if (!uncovers && !empties && !freesHome) {
+                continue;
+            }
+            const int score = uncovers ? (CardRank(card) == 13 ? 850 : 900) + pile.down * 8 : (freesHome ? 560 : 0);
+            // The run onto `target`, after the parts that build its base there.
+            // `taken` lists the original talon places of the base's talon cards.
+            auto emit = [&](const Part* base, int baseSize, int target, const int* taken, int takenCount) {
+                if (target == i) {
+                    return;
+                }
+                Part parts[MaxParts + 2];
+                int size = 0;
+                for (int b = 0; b < baseSize; ++b) {
+                    parts[size++] = base[b];
+                }
+                parts[size++] = part(TableauToTableau, i, target, k);
+                const int cost = baseSize * 40;
+                auto push = [&](int extraScore) {
+                    Move& move = moves.emplace_back();
+                    move.size = static_cast<std::uint8_t>(size);
+                    std::copy(parts, parts + size, move.parts);
+                    move.score = extraScore - cost;
+                };
+                if (freesHome) {
+                    parts[size++] = part(TableauToFoundation, i, 0, 0);
+                    push(score);
+                } else if (empties) {
+                    for (int q = 0; q < kingCount; ++q) {
+                        parts[size] = kingSources[q];
+                        parts[size].to = static_cast<std::uint8_t>(i);
+                        if (parts[size].kind == TalonToTableau) {
+                            // The base may have taken talon cards below the king, or the king.
+                            const int original = parts[size].index;
+                            bool used = false;
+                            for (int e = 0; e < takenCount; ++e) {
+                                used = used || taken[e] == original;
+                                parts[size].index = static_cast<std::uint8_t>(parts[size].index - (taken[e] < original ? 1 : 0));
+                            }
+                            if (used) {
+                                continue;
+                            }
+                        }
+                        ++size;
+                        push(kingSources[q].kind == TableauToTableau ? 880 : 480);
+                        --size;
+                    }
+                } else {
+                    push(score);
+                }
+            };
+            int targets[2];
+            const int n = targetsFor(card, targets);
+            for (int t = 0; t < n; ++t) {
+                emit(nullptr, 0, targets[t], nullptr, 0);
+            }
+            if (!drawOneFree || CardRank(card) == 13) {
+                continue;
+            }
+            // With every talon card always at hand, talon and foundation cards go down only to
+            // carry such a run at once: chains of them, each on the next rank up, ending on a
+            // tableau top (or an empty pile under a king).
+            auto emitChain = [&](int length, int root) {
+                Part base[MaxParts];
+                int removedBelow[MaxParts];
+                int removed = 0;
+                for (int b = length - 1; b >= 0; --b) {
+                    const SolverCard c = chain[b];
+                    const int size = length - 1 - b;
+                    if (where[c] == 3) {
+                        int index = talonIndex[c];
+                        for (int e = 0; e < removed; ++e) {
+                            index -= removedBelow[e] < talonIndex[c] ? 1 : 0;
+                        }
+                        removedBelow[removed++] = talonIndex[c];
+                        base[size] = part(TalonToTableau, 0, root, index);
+                    } else {
+                        base[size] = part(FoundationToTableau, CardSuitIndex(c), root, 0);
+                    }
+                }
+                emit(base, length, root, removedBelow, removed);
+            };
+            // Depth-first over the chain's cards from the run's base down.
+            struct Frame {
+                SolverCard needsBase;
+                int suitChoice;
+            };
+            Frame stack[MaxParts];
+            int depth = 0;
+            stack[0] = Frame{card, 0};
+            while (depth >= 0) {
+                Frame& frame = stack[depth];
+                if (frame.suitChoice == 2 || CardRank(frame.needsBase) == 13) {
+                    --depth;
+                    continue;
+                }
+                const bool red = CardIsRed(frame.needsBase);
+                const int suit = frame.suitChoice == 0 ? (red ? 2 : 1) : (red ? 3 : 4);
+                ++frame.suitChoice;
+                const SolverCard base = MakeSolverCard(suit, CardRank(frame.needsBase) + 1);
+                if (depth > 0 && topOf[base] >= 0) {
+                    emitChain(depth, topOf[base]);
+                    continue;
+                }
+                if ((where[base] != 3 && !isFoundationTop(base)) || depth + 1 >= MaxParts - 1) {
+                    continue;
+                }
+                chain[depth] = base;
+                if (CardRank(base) == 13) {
+                    if (firstEmpty >= 0) {
+                        emitChain(depth + 1, firstEmpty);
+                    }
+                    continue;
+                }
+                ++depth;
+                stack[depth] = Frame{base, 0};
+            }
+        }
+    }
+
+    // Foundation cards that may be taken back: the top card, when a card that could then lie on
+    // it is in play, or when a card below it on the foundation could carry one (it has to be dug
+    // out first).
+    // Which talon cards could carry something that then moves on: with free draws only one that
+    // starts a chain of talon cards ending under a run the moves above may take (every other talon
+    // card is at hand whenever it is needed); otherwise any, since taking a card out of the talon
+    // changes what later draws reach.
+    bool talonCarries[52] = {};
+    for (int rank = 2; rank <= 13; ++rank) {
+        for (int suit = 1; suit <= 4; ++suit) {
+            const SolverCard card = MakeSolverCard(suit, rank);
+            if (where[card] != 3) {
+                continue;
+            }
+            const bool red = suit == 1 || suit == 4;
+            for (int upperSuit : {red ? 2 : 1, red ? 3 : 4}) {
+                const SolverCard upper = MakeSolverCard(upperSuit, rank - 1);
+                talonCarries[card] = talonCarries[card] || !drawOneFree || (where[upper] == 2 && movable[upper])
+                    || (where[upper] == 3 && talonCarries[upper]);
+            }
+        }
+    }
+    // A card can carry one when a card that fits on it could then move onto it (a talon card as
+    // above, or a tableau run the moves above may take), or is a foundation top that can carry one
+    // in turn (such a chain has at most four links, one per foundation).
+    auto canCarry = [&](auto& self, SolverCard card) -> bool {
+        const int rank = CardRank(card);
+        if (rank == 1) {
+            return false;
+        }
+        const bool red = CardIsRed(card);
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            const SolverCard upper = MakeSolverCard(suit, rank - 1);
+            if ((where[upper] == 3 && talonCarries[upper]) || (where[upper] == 2 && movable[upper])) {
+                return true;
+            }
+        }
+        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+            if (found[suit - 1] == rank - 1 && self(self, MakeSolverCard(suit, rank - 1))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool carries[4] = {};
+    bool digs[4] = {};
+    for (int s = 0; s < 4; ++s) {
+        const int rank = found[s];
+        if (rank < 2) {
+            continue;
+        }
+        carries[s] = canCarry(canCarry, MakeSolverCard(s + 1, rank));
+        for (int below = rank - 1; below >= 2 && !digs[s]; --below) {
+            digs[s] = canCarry(canCarry, MakeSolverCard(s + 1, below));
+        }
+    }
+
+    // Talon cards. With free draws a card goes down only as part of a chain above, or to take a
+    // foundation card that is being dug out.
+    for (int r = 0; r < reachable; ++r) {
+        const int j = reach[r];
+        const SolverCard card = talon[j];
+        const int cost = j == pos - 1 ? 0 : 1;
+        if (CanGoHome(card)) {
+            add({part(TalonToFoundation, 0, 0, j)}, 650 - cost);
+        }
+        if (drawOneFree) {
+            bool hosts = false;
+            for (int s = 0; s < 4 && !hosts; ++s) {
+                hosts = digs[s] && CardFitsOn(MakeSolverCard(s + 1, found[s]), card);
+            }
+            if (!hosts) {
+                continue;
+            }
+        }
+        int targets[2];
+        const int n = targetsFor(card, targets);
+        for (int t = 0; t < n; ++t) {
+            add({part(TalonToTableau, 0, targets[t], j)}, (CardRank(card) == 13 ? 450 : 500) - cost);
+        }
+    }
+
+    // Foundation cards taken back. With free draws a top card that carries a card at once is
+    // already part of the chains above.
+    for (int s = 0; s < 4; ++s) {
+        if (drawOneFree ? !digs[s] : !carries[s] && !digs[s]) {
+            continue;
+        }
+        const SolverCard card = MakeSolverCard(s + 1, found[s]);
+        int targets[2];
+        const int n = targetsFor(card, targets);
+        for (int t = 0; t < n; ++t) {
+            add({part(FoundationToTableau, s, targets[t], 0)}, 100);
+        }
+    }
+
+    // Best first, with a little seeded noise that breaks up long runs of similar choices; the
+    // noise restarts with every search, so the search is the same on every run.
+    const int count = static_cast<int>(moves.size());
+    for (int m = 0; m < count; ++m) {
+        noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
+        moves[m].score += static_cast<int>((noise >> 33) % NoiseAmplitude);
+    }
+    for (int m = 1; m < count; ++m) {
+        if (moves[m].score > moves[m - 1].score) {
+            const Move held = moves[m];
+            int k = m;
+            for (; k > 0 && moves[k - 1].score < held.score; --k) {
+                moves[k] = moves[k - 1];
+            }
+            moves[k] = held;
+        }
+    }
+}
+
+} // namespace solitaire::solver

@@ -1,0 +1,27 @@
+#include "game/view/debug/DebugMenuSetup.h"
+
+#include "game/view/board/SwipeProvider.h"
+#include "korvet/debugmenu/DebugMenu.h"
+#include "korvet/debugmenu/DebugMenuPageRegistry.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+#include "korvet/debugpages/LibraryDebugPages.h"
+
+namespace solitaire {
+
+void RegisterDebugPages()
+{
+    korvet::RegisterLibraryDebugPages();
+}
+
+void CreateDebugMenu()
+{
+    korvet::DebugMenu::SetSwipeSource([](korvet::DebugMenu::SwipeHandler handler) -> korvet::DebugMenu::Unsubscribe {
+        const engine::EventToken token = SwipeProvider::Swipe().Add([handler](SwipeDirection direction) {
+            handler(static_cast<korvet::SwipeDirection>(direction));
+        });
+        return [token] { SwipeProvider::Swipe().Remove(token); };
+    });
+    korvet::DebugMenuSystem::Create();
+}
+
+} // namespace solitaire

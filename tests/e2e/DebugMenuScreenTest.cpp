@@ -1,0 +1,77 @@
+// The debug menu on the real program's screen: opened with the D key on a debug device, in both
+// orientations and in languages with long words and with CJK glyphs.
+
+#include "tests/e2e/PlaySession.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/SystemLanguage.h"
+#include "engine/input/Keyboard.h"
+#include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace solitaire::e2e {
+namespace {
+
+struct MenuScreen {
+    const char* name;
+    bool portrait;
+    engine::SystemLanguage language;
+};
+
+class DebugMenuScreenTest : public ::testing::TestWithParam<MenuScreen> {};
+
+TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
+{
+    const MenuScreen screen = GetParam();
+    engine::Application::SetSystemLanguageForTests(screen.language);
+    korvet::DebugMenuRemoteConfig::SetDebugDevice(true);
+    PlaySession play(std::string("debugmenu_") + screen.name, {screen.portrait});
+    auto seen = std::make_shared<std::vector<std::string>>();
+    play.Settle();
+    play.Then("press D", [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::D);
+        return true;
+    }, 1);
+    play.Then("release D", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::D);
+        return true;
+    }, 1);
+    play.Then("the menu is open", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        return menu && menu->IsOpened();
+    }, 30);
+    play.Frames(3);
+    play.Shot("main.png");
+    play.Then("show the info page", [] {
+        korvet::DebugMenuSystem::Instance()->OnTabSelected(1);
+        return true;
+    }, 1);
+    play.Frames(3);
+    play.Shot("info.png");
+    play.Then("open the tab list", [seen] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        menu->SwitchTabs();
+        *seen = menu->ShownTabTitles();
+        return true;
+    }, 1);
+    play.Frames(3);
+    play.Shot("tabs.png");
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Finished()) << play.Failure();
+    ASSERT_GE(seen->size(), 3u);
+    EXPECT_EQ((*seen)[0], "Main");
+    EXPECT_EQ((*seen)[1], "Info");
+    EXPECT_TRUE(play.LoadShot("tabs.png").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DebugMenuScreenTest,
+                         ::testing::Values(MenuScreen{"landscape_de", false, engine::SystemLanguage::German},
+                                           MenuScreen{"portrait_ja", true, engine::SystemLanguage::Japanese}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace solitaire::e2e
