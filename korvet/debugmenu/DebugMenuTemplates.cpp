@@ -271,7 +271,7 @@ DebugMenuSystem& DebugMenuSystem::Create()
     canvas.sortingOrder = CanvasSortingOrder;
     auto& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = Portrait() ? Vector2{640.0f, 1136.0f} : Vector2{1136.0f, 640.0f};
+    scaler.referenceResolution = Portrait() ? Vector2{640.0f, 1136.0f} : Vector2{1350.0f, 760.0f};
     scaler.matchWidthOrHeight = Portrait() ? 0.0f : 1.0f;
 
     engine::GameObject& content = Area("Content", root.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});

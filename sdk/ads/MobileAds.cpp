@@ -131,6 +131,18 @@ void MobileAds::CloseTestSuite()
 
 const AdapterStatusMap& MobileAds::Adapters() { return AdapterList(); }
 
+SampleAdUnits MobileAds::AndroidSamples()
+{
+    return {"ca-app-pub-3940256099942544/6300978111", "ca-app-pub-3940256099942544/1033173712",
+            "ca-app-pub-3940256099942544/5224354917"};
+}
+
+SampleAdUnits MobileAds::IosSamples()
+{
+    return {"ca-app-pub-3940256099942544/2934735716", "ca-app-pub-3940256099942544/4411468910",
+            "ca-app-pub-3940256099942544/1712485313"};
+}
+
 // ---- Adapters --------------------------------------------------------------------------------
 
 void Adapters::AppLovinSetHasUserConsent(bool consent)

@@ -24,8 +24,18 @@ namespace sdk::ads {
 enum class AdapterState { NotReady, Ready };
 using AdapterStatusMap = std::map<std::string, AdapterState>;   // adapter class name -> state
 
+// The SDK's published sample ad units of one platform: they always fill with test adverts.
+struct SampleAdUnits {
+    std::string banner;
+    std::string interstitial;
+    std::string rewarded;
+};
+
 class MobileAds {
 public:
+    static SampleAdUnits AndroidSamples();
+    static SampleAdUnits IosSamples();
+
     // Starts the SDK; the completion arrives on the delivery thread with every adapter's state.
     static void Initialize(std::function<void(const AdapterStatusMap&)> onComplete);
     static int InitializeCount();

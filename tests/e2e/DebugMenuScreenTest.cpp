@@ -6,7 +6,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/input/Keyboard.h"
+#include "korvet/debugmenu/DebugMenuControls.h"
+#include "korvet/debugmenu/DebugMenuPage.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "engine/ui/Text.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +55,23 @@ TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
     }, 1);
     play.Frames(3);
     play.Shot("info.png");
+    play.Then("show the game's page with its drop-down open", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        const auto titles = menu->ShownTabTitles();
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (titles[i] == "Solitaire") menu->OnTabSelected(static_cast<int>(i));
+        }
+        return menu->Title->text == "Solitaire";
+    }, 1);
+    play.Frames(2);
+    play.Then("open the drop-down", [] {
+        auto* dropdown = korvet::DebugMenuSystem::Instance()->SelectedPage()->GetComponentInChildren<korvet::DropdownControl>();
+        if (!dropdown) return false;
+        dropdown->SetOpen(true);
+        return true;
+    }, 5);
+    play.Frames(3);
+    play.Shot("solitaire.png");
     play.Then("open the tab list", [seen] {
         korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
         menu->SwitchTabs();

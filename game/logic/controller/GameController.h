@@ -58,6 +58,7 @@ public:
     void SetStatistics(StatisticsController* statistics) { statisticsController = statistics; }
     // The screen manager comes from its service slot; a controller made directly can be given one.
     void SetScreenManager(IScreenManager* screens) { screenManager = screens; }
+    IScreenManager* GetScreenManager() const { return screenManager; }
 
     // ---- Events (subscribers stay across games) ---------------------------------------------------
     static engine::Event<>& SettingsClickedEvent();

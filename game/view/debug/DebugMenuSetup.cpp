@@ -1,6 +1,7 @@
 #include "game/view/debug/DebugMenuSetup.h"
 
 #include "game/view/board/SwipeProvider.h"
+#include "game/view/debug/SolitaireDebugPage.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
@@ -11,6 +12,7 @@ namespace solitaire {
 void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
+    korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
 void CreateDebugMenu()

@@ -1,0 +1,25 @@
+#pragma once
+
+// The resolved ads configuration the mediation reads: SDK ad unit ids of the five units, the
+// Amazon keys and slots, and the switches. Built by the ads module; shared with the mediation.
+
+#include <string>
+
+namespace korvet {
+
+struct AdsConfig {
+    std::string SmaatoPublisherId;
+    std::string AmazonId;                  // empty: no header bidding
+    bool IsAmazonTestModeEnabled = false;
+    std::string AmazonFooterId;
+    std::string AmazonInterstitialId;
+    bool IsRewardedVideoEnabled = false;
+    std::string BannerUnitId;
+    std::string MrecUnitId;
+    std::string InterstitialId;
+    std::string RewardedId;
+    std::string FastRewardedId;            // empty: no fast-rewarded fallback
+    std::string AmazonContentUrl;
+};
+
+} // namespace korvet
