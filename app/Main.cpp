@@ -7,6 +7,7 @@
 #include "app/ProgramOptions.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         korvet::DebugMenuRemoteConfig::SetDebugDevice(options.debugDevice);
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
+        korvet::CustomEventModuleBindings::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // The game's scenes, with the table, HUD and popups built into the game scene.
         solitaire::GameScene::RegisterTemplates();

@@ -75,6 +75,16 @@ bool Attribution::IsSdkStopped()
     return stopped;
 }
 
+void Attribution::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!initialized || !started || stopped) return;
+        calls.push_back("event:" + eventName);
+    }
+    OutboxLog::Write("attribution", "sendEvent", {{"eventName", eventName}, {"eventValues", values}});
+}
+
 void Attribution::SetScript(Script s)
 {
     std::lock_guard lock(mutex);

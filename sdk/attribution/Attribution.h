@@ -9,6 +9,7 @@
 #include "sdk/common/Scripted.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@ public:
     static void StartSdk();
     static void StopSdk(bool isStopped);
     static bool IsSdkStopped();
+    // Sends an in-app event with its values; nothing is sent while the SDK is stopped or not started.
+    static void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
 
     // ---- Tests ---------------------------------------------------------------------------------
     static void SetScript(Script script);             // the conversion-data answer
-    static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", ...
+    static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", "event:<name>", ...
     static bool ConversionSent();                     // the conversion callback was queued
     static void ResetForTests();
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -69,8 +70,9 @@ protected:
 
     e2e::ProgramRun Run(const fs::path& dataDir, const std::string& source, int frames = 90)
     {
-        return e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", std::to_string(frames),
-                                                   "--remote-config", source});
+        std::vector<std::string> arguments{"--data-dir", dataDir.string(), "--frames", std::to_string(frames)};
+        if (!source.empty()) arguments.insert(arguments.end(), {"--remote-config", source});
+        return e2e::RunProgram(KV_SOLITAIRE_PATH, arguments);
     }
 
     fs::path root;
@@ -133,5 +135,67 @@ TEST_F(RemoteConfigRun, AnUnreachableSourceOrADamagedStateStillDealsAGame)
         if (!c.storedState.empty()) {
             EXPECT_TRUE(fs::exists(dataDir / "remoteconfig" / "state.json.damaged"));
         }
+    }
+}
+
+namespace {
+
+const char* kFirstLaunchRules =
+    R"({"custom_events_config": {"Conditions": [{"Name": "first_launch_rule",
+        "Limit": {"Metric": "Launches", "MinValue": 1, "MaxValue": 0},
+        "Conditions": [[{"Metric": "LaunchDays", "MinValue": -1, "MaxValue": -1}]]}]}})";
+
+// How often the rule's event reached each outbox.
+std::map<std::string, int> Sent(const fs::path& dataDir)
+{
+    std::map<std::string, int> sent;
+    for (const char* service : {"analytics", "social", "attribution"}) {
+        for (const auto& line : Outbox(dataDir, service)) {
+            if (line.value("name", "") == "first_launch_rule" || line.value("eventName", "") == "first_launch_rule")
+                ++sent[service];
+        }
+    }
+    return sent;
+}
+
+std::string Base64Json(const nlohmann::json& record) { return korvet::DataCache::EncodeBase64(record.dump()); }
+
+} // namespace
+
+TEST_F(RemoteConfigRun, ARuleThatPassesAtTheFirstLaunchIsSentOnceAndNeverWithoutConsent)
+{
+    const fs::path document = root / "rules.json";
+    std::ofstream(document) << kFirstLaunchRules;
+    const std::string source = "file://" + document.string();
+
+    const fs::path dataDir = root / "consenting";
+    ASSERT_EQ(Run(dataDir, source, 60).exitCode, 0);
+    const std::map<std::string, int> once{{"analytics", 1}, {"attribution", 1}, {"social", 1}};
+    EXPECT_EQ(Sent(dataDir), once) << ReadAll(dataDir / "log.txt");
+    ASSERT_EQ(Run(dataDir, source, 60).exitCode, 0);
+    EXPECT_EQ(Sent(dataDir), once);
+
+    // Terms accepted, consent withdrawn earlier: the event waits.
+    const fs::path withdrawn = root / "withdrawn";
+    fs::create_directories(withdrawn);
+    std::ofstream(withdrawn / "prefs.json")
+        << nlohmann::json{{"terms", Base64Json({{"ConsentGiven", true}})}, {"ccpa", Base64Json({{"ConsentGiven", false}})}}.dump();
+    ASSERT_EQ(Run(withdrawn, source, 60).exitCode, 0);
+    EXPECT_TRUE(Sent(withdrawn).empty()) << ReadAll(withdrawn / "log.txt");
+    EXPECT_TRUE(HasDealtGame(withdrawn));
+}
+
+TEST_F(RemoteConfigRun, DamagedRecordsOfTheCustomEventsAndTheSocialQueueAreSetAside)
+{
+    for (const char* key : {"custom_event_lib_data", "facebook_manager_data"}) {
+        SCOPED_TRACE(key);
+        const fs::path dataDir = root / key;
+        fs::create_directories(dataDir);
+        std::ofstream(dataDir / "prefs.json")
+            << nlohmann::json{{key, korvet::DataCache::EncodeBase64("{\"broken\": [")}}.dump();
+        ASSERT_EQ(Run(dataDir, "", 60).exitCode, 0);
+        const nlohmann::json store = nlohmann::json::parse(ReadAll(dataDir / "prefs.json"));
+        EXPECT_TRUE(store.contains(std::string(key) + ".bak")) << ReadAll(dataDir / "log.txt");
+        EXPECT_TRUE(HasDealtGame(dataDir));
     }
 }

@@ -24,11 +24,12 @@ public:
     virtual bool InitializationFinished() const = 0;
     virtual bool InitialFetchDone() const = 0;
 
-    // The key's text read as a record; none when there is no text; a malformed text throws.
+    // The key's text read as a record; none when there is no text (or it is empty); a malformed
+    // text throws.
     template <class T> std::optional<T> GetValue(const std::string& key) const
     {
         const auto text = GetValueString(key);
-        if (!text) return std::nullopt;
+        if (!text || text->empty()) return std::nullopt;
         return DataCache::Deserialize<T>(*text);
     }
 };
