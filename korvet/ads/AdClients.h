@@ -131,6 +131,10 @@ public:
     virtual ClientEvent<>& OnUserEarnedReward() = 0;
 };
 
+// Runs a client's load; a failure of the SDK call is logged and reported as false, so the unit
+// can retry later instead of waiting for an answer that never comes.
+bool RequestAd(const std::function<void()>& load, const std::string& unitId);
+
 // Shared plumbing of the concrete clients: the events and their accessors.
 class ClientEventsOwner {
 public:

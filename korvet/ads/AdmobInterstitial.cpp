@@ -89,7 +89,8 @@ void AdmobInterstitial::Load()
         if (self && paying) self->HandlePaid(v, c, paying->AdUnitId(), paying->GetMediationAdapterClassName());
     });
     tokens[5] = _client->OnAdFailedToShow().Add([live](const std::string&) { if (auto self = live()) self->HandleFailedToShow(); });
-    _client->LoadAd();
+    const std::shared_ptr<IAdmobInterstitialClient> requesting = _client;
+    if (!RequestAd([&] { requesting->LoadAd(); }, requesting->AdUnitId())) _tryAgainTimer->Start();
 }
 
 // Delivery thread.
@@ -165,6 +166,7 @@ void AdmobInterstitial::DestroyAdUnit()
         Unsubscribe();
         _client->Destroy();
     }
+    _client.reset();
 }
 
 } // namespace korvet

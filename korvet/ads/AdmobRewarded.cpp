@@ -209,7 +209,8 @@ void AdmobRewarded::Load()
         });
     };
     NewClient(_clientCreator, std::move(h), alive);
-    if (_client) _client->LoadAd();
+    const std::shared_ptr<IAdmobRewardedClient> requesting = _client;
+    if (requesting && !RequestAd([&] { requesting->LoadAd(); }, requesting->AdUnitId())) _tryAgainTimer->Start();
 }
 
 void AdmobRewarded::DestroyAdUnit()
@@ -324,8 +325,9 @@ void AdmobFastRewarded::Load()
     NewClient(_clientCreator, std::move(h), alive);
     endQueued = false;
     stage = Stage::Requesting;
-    _timeoutTimer->Start();
-    if (_client) _client->LoadAd();
+    _timeoutTimer->Start();   // a request that cannot be sent ends with the time-out
+    const std::shared_ptr<IAdmobRewardedClient> requesting = _client;
+    if (requesting) RequestAd([&] { requesting->LoadAd(); }, requesting->AdUnitId());
 }
 
 void AdmobFastRewarded::Fail()

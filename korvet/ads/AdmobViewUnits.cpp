@@ -71,9 +71,10 @@ engine::Vector2 AdmobViewUnit::SizeInDp() const
 void AdmobViewUnit::LoadAd()
 {
     if (!_client) return;
-    _client->LoadAd();
+    const bool sent = RequestAd([this] { _client->LoadAd(); }, _client->AdUnitId());
     _refreshTimer->Stop();
     _tryAgainTimer->Stop();
+    if (!sent) _tryAgainTimer->Start();
 }
 
 // Delivery thread.

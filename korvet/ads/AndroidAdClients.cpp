@@ -67,6 +67,17 @@ engine::Routine GiveUpBidAfter(float seconds, std::shared_ptr<std::atomic<bool>>
 
 } // namespace
 
+bool RequestAd(const std::function<void()>& load, const std::string& unitId)
+{
+    try {
+        load();
+        return true;
+    } catch (const std::exception& e) {
+        Logger::LogError("Ad request for " + unitId + " failed: " + e.what());
+        return false;
+    }
+}
+
 std::string UsPrivacyString()
 {
     const ConsentManager* consent = ConsentManager::Instance();

@@ -6,12 +6,14 @@
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
+#include "korvet/playerdata/cloud/CloudDebugPages.h"
 
 namespace solitaire {
 
 void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
+    korvet::RegisterCloudDebugPages();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 

@@ -4,25 +4,17 @@
 
 namespace korvet {
 
-namespace {
-std::optional<CloudPlatform>& Override()
-{
-    static std::optional<CloudPlatform> platform;
-    return platform;
-}
-} // namespace
-
 CloudPlatform CloudPlatforms::Current()
 {
-    if (Override()) return *Override();
-    if (Native::IsRunOnAndroid()) return CloudPlatform::Android;
-    if (Native::IsRunOnIos()) return CloudPlatform::Ios;
+    if (Native::IsAndroid()) return CloudPlatform::Android;
+    if (Native::IsIos()) return CloudPlatform::Ios;
     return CloudPlatform::Other;
 }
 
 void CloudPlatforms::SetForTests(std::optional<CloudPlatform> platform)
 {
-    Override() = platform;
+    if (!platform || *platform == CloudPlatform::Other) Native::SetPlatform(Native::Platform::Desktop);
+    else Native::SetPlatform(*platform == CloudPlatform::Android ? Native::Platform::Android : Native::Platform::IPhone);
 }
 
 } // namespace korvet

@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform the cloud save runs for: the build's (Android, iOS or another) unless a test sets
-// one. It decides the back-end, NativeCloudEnabled and which cloud debug pages are created.
+// The platform the cloud save runs for, read from the program's one platform setting (Native): it
+// decides the back-end, NativeCloudEnabled and which cloud debug pages are created.
 
 #include <optional>
 
@@ -12,7 +12,7 @@ enum class CloudPlatform { Other, Android, Ios };
 class CloudPlatforms {
 public:
     static CloudPlatform Current();
-    static void SetForTests(std::optional<CloudPlatform> platform);   // nullopt: the build's again
+    static void SetForTests(std::optional<CloudPlatform> platform);   // sets Native's; nullopt: the desktop
 };
 
 } // namespace korvet

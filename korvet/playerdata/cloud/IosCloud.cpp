@@ -54,7 +54,7 @@ void IosCloud::UsePlugin(sdk::IosCloudPlugin* value)
 
 void IosCloud::OnDestroy()
 {
-    if (plugin) plugin->SetMessageReceiver(nullptr);
+    // The plugin may already be gone; its receiver holds a handle that reads null from now on.
     plugin = nullptr;
 }
 

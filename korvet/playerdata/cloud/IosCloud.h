@@ -35,8 +35,8 @@ public:
     static IosCloud* Instance();
     static void ResetForTests();
 
-    // The plugin this bridge calls; null gives the editor's answers. Not owned; it must outlive the
-    // bridge or be replaced first.
+    // The plugin this bridge calls; null gives the editor's answers. Not owned; while it is in use
+    // it must outlive the bridge or be replaced first.
     void UsePlugin(sdk::IosCloudPlugin* plugin);
 
     IosCloudStatus InitializeiCloud();   // the plugin's error is thrown on
