@@ -18,6 +18,8 @@
 #include "engine/math/Color.h"
 #include "korvet/core/modules/SceneSingleton.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -60,6 +62,8 @@ public:
 struct DebugConsoleConfig {
     bool ShowStackTrace = false;
 };
+void to_json(nlohmann::json& json, const DebugConsoleConfig& config);
+void from_json(const nlohmann::json& json, DebugConsoleConfig& config);   // a missing field keeps its default
 
 class DebugConsoleCommandsPanel : public engine::Component {
 public:

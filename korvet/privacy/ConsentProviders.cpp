@@ -1,5 +1,7 @@
 #include "korvet/privacy/ConsentProviders.h"
 
+#include "korvet/privacy/ConsentMigration.h"
+
 #include "engine/core/Application.h"
 #include "korvet/core/data/DataCache.h"
 #include "korvet/core/data/DataCacheLite.h"
@@ -83,6 +85,25 @@ bool GdprConsentProvider::IsActive() const
 bool EditorConsentProvider::IsActive() const
 {
     return engine::Application::IsEditor();
+}
+
+bool CcpaConsentProvider::MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven)
+{
+    // The older "ccpa" record is also this provider's own, already loaded.
+    return OldCcpaMigrator::MigrateData(wereTermsAccepted, wasConsentGiven);
+}
+
+bool GdprConsentProvider::MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven)
+{
+    if (!OldGdprMigrator::MigrateData(wereTermsAccepted, wasConsentGiven)) return false;
+    consentData.SetConsentGiven(wasConsentGiven);
+    Save();
+    return true;
+}
+
+bool DefaultConsentProvider::MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven)
+{
+    return MigrateDefaultConsentData(wereTermsAccepted, wasConsentGiven);
 }
 
 bool EditorConsentProvider::MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven)

@@ -78,7 +78,7 @@ public:
     void Initialize() override;      // loads the record, or starts a new one (not saved)
     void GiveConsent() override;     // saves only when it changes
     void RemoveConsent() override;   // saves only when it changes
-    bool MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven) override;   // no older data in this build
+    bool MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven) override;   // nothing to migrate
     virtual std::string DataPrefsKey() const = 0;
 
 protected:
@@ -94,6 +94,7 @@ public:
     bool IsActive() const override;
     std::string DataPrefsKey() const override { return CCPA_DATA_KEY; }
     const char* ClassName() const override { return "CcpaConsentProvider"; }
+    bool MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven) override;   // the older "dgpr" and "ccpa"
 };
 
 class GdprConsentProvider : public ABaseConsentProvider {
@@ -108,6 +109,8 @@ public:
     bool IsActive() const override;
     std::string DataPrefsKey() const override { return GDPR_DATA_KEY; }
     const char* ClassName() const override { return "GdprConsentProvider"; }
+    // The older native flag and "dgpr"; stores the migrated consent under "gdpr".
+    bool MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven) override;
 };
 
 class DefaultConsentProvider : public ABaseConsentProvider {
@@ -118,6 +121,7 @@ public:
     bool IsActive() const override { return true; }
     std::string DataPrefsKey() const override { return DEFAULT_CONSENT_PROVIDER_PREFS_KEY; }
     const char* ClassName() const override { return "DefaultConsentProvider"; }
+    bool MigrateData(bool& wereTermsAccepted, bool& wasConsentGiven) override;   // the US terms flag of "dgpr"
 };
 
 // The provider of the engine's editor; this program has no editor, so it is never active.

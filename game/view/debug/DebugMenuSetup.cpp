@@ -2,6 +2,8 @@
 
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/debug/SolitaireDebugPage.h"
+#include "engine/core/GameObject.h"
+#include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
@@ -26,6 +28,8 @@ void CreateDebugMenu()
         return [token] { SwipeProvider::Swipe().Remove(token); };
     });
     korvet::DebugMenuSystem::Create();
+    // The console removes itself at creation; it reads its stored configuration first.
+    engine::GameObject::Create("DebugConsole").AddComponent<korvet::DebugConsole>();
 }
 
 } // namespace solitaire

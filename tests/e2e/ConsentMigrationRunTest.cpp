@@ -1,0 +1,83 @@
+// The program started over a store of an earlier version: the older consent record migrates, and
+// damaged older or debug records never stop the game from being dealt.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "korvet/core/crypto/Base64.h"
+#include "tests/e2e/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+nlohmann::json Record(const nlohmann::json& store, const std::string& key)
+{
+    if (!store.contains(key) || !store[key].is_string()) return nullptr;
+    return nlohmann::json::parse(korvet::Base64::DecodeToString(store[key].get<std::string>()), nullptr, false);
+}
+
+class OlderStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataDir = fs::path(::testing::TempDir()) / ("e2e_migration_" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        ::setenv("KV_COUNTRY", "FR", 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("KV_COUNTRY");
+        fs::remove_all(dataDir);
+    }
+    nlohmann::json RunOver(const nlohmann::json& store)
+    {
+        std::ofstream(dataDir / "prefs.json") << store.dump();
+        const e2e::ProgramRun run = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "90"});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return nlohmann::json::parse(ReadAll(dataDir / "prefs.json"), nullptr, false);
+    }
+    fs::path dataDir;
+};
+
+TEST_F(OlderStore, AnOlderEuropeanConsentSkipsTheAgreement)
+{
+    const nlohmann::json after =
+        RunOver({{"dgpr", korvet::Base64::Encode(R"({"ConsentGiven":true,"ConsentGivenUS":false,"FirstTimeOpeningTheApp":false})")}});
+    EXPECT_FALSE(after.contains("dgpr"));
+    EXPECT_EQ(Record(after, "terms").value("ConsentGiven", false), true);
+    EXPECT_EQ(Record(after, "gdpr").value("ConsentGiven", false), true);
+    EXPECT_FALSE(Record(after, "Games_Normal").is_null()) << "the game was dealt without the agreement screen";
+}
+
+TEST_F(OlderStore, DamagedOlderAndDebugRecordsStillDeal)
+{
+    // Accepted terms as a first run would leave them, then the damaged records.
+    nlohmann::json store = {{"terms", korvet::Base64::Encode(R"({"ConsentGiven":true})")},
+                            {"dgpr", korvet::Base64::Encode("{\"ConsentGiven\": tr")},
+                            {"debug_console_data", "%%% not Base64 %%%"}};
+    const nlohmann::json after = RunOver(store);
+    EXPECT_FALSE(after.contains("dgpr"));
+    EXPECT_TRUE(after.contains("dgpr.bak"));
+    EXPECT_TRUE(after.contains("debug_console_data.bak"));
+    EXPECT_FALSE(Record(after, "Games_Normal").is_null());
+    const std::string log = ReadAll(dataDir / "log.txt");
+    EXPECT_NE(log.find("'dgpr'"), std::string::npos) << log;
+}
+
+} // namespace
