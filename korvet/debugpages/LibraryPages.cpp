@@ -11,6 +11,8 @@
 #include "korvet/core/config/Version.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/core/config/IFirebaseToken.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/startup/StandInModules.h"
 #include "korvet/core/utilities/UiUtility.h"
 #include "korvet/debugmenu/DebugColor.h"
@@ -163,7 +165,7 @@ void MainPage::BuildPage()
 
 std::string InfoPage::InstanceToken()
 {
-    if (StandInFirebaseToken* token = StandInFirebaseToken::Instance()) return token->FirebaseTokenID();
+    if (const IFirebaseToken* token = ServiceLocator<IFirebaseToken>::Instance()) return token->FirebaseTokenID();
     return "None";
 }
 

@@ -3,6 +3,7 @@
 #include "korvet/core/config/AppDeclination.h"
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/core/startup/KorvetModuleTable.h"
+#include "korvet/remoteconfig/FirebaseServices.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 
 namespace korvet {
@@ -16,6 +17,16 @@ void RemoteConfigModuleBindings::Install()
         RemoteConfigSystem::CreateInstance()->Initialize();
     };
     KorvetModuleBindings::Set("RemoteConfigSystem", std::move(remote));
+
+    ModuleBinding dependencies;
+    dependencies.createInstance = [] { return static_cast<engine::Component*>(FirebaseDependencies::CreateInstance()); };
+    dependencies.initialize = [](KorvetInitializer&) { FirebaseDependencies::CreateInstance()->Initialize(); };
+    KorvetModuleBindings::Set("FirebaseDependencies", std::move(dependencies));
+
+    ModuleBinding token;
+    token.createInstance = [] { return static_cast<engine::Component*>(FirebaseToken::CreateInstance()); };
+    token.initialize = [](KorvetInitializer&) { FirebaseToken::CreateInstance()->Initialize(); };
+    KorvetModuleBindings::Set("FirebaseToken", std::move(token));
 }
 
 } // namespace korvet

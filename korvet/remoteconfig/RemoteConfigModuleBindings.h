@@ -1,6 +1,7 @@
 #pragma once
 
-// Puts the remote-configuration module in place of its start-up stand-in. Called once at start-up,
+// Puts the remote-configuration module, the dependency check and the instance token in place of
+// their start-up stand-ins. Called once at start-up,
 // before the library collects its modules.
 
 namespace korvet {

@@ -13,6 +13,7 @@ namespace {
 std::mutex mutex;
 Script dependencyScript;
 int dependencyChecks = 0;
+bool fault = false;
 int logLevel = 0;
 } // namespace
 
@@ -29,6 +30,31 @@ void DependencyCheck::CheckAndFixDependenciesAsync(std::function<void(Dependency
     const DependencyStatus status =
         script.outcome == Outcome::Succeed ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
     CallbackThread::Shared().Post([continuation, status] { continuation(status); }, script.delay);
+}
+
+void DependencyCheck::CheckAndFixDependenciesTaskAsync(std::function<void(const DependencyTask&)> continuation)
+{
+    Script script;
+    bool faulted = false;
+    {
+        std::lock_guard lock(mutex);
+        ++dependencyChecks;
+        script = dependencyScript;
+        faulted = fault;
+    }
+    OutboxLog::Write("platform", "checkAndFixDependencies", nlohmann::json::object());
+    if (script.outcome == Outcome::Hang || !continuation) return;
+    DependencyTask task;
+    task.faulted = faulted;
+    if (faulted) task.error = "the dependency check failed to run";
+    task.result = script.outcome == Outcome::Succeed ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+    CallbackThread::Shared().Post([continuation, task] { continuation(task); }, script.delay);
+}
+
+void DependencyCheck::SetFaultForTests(bool faulted)
+{
+    std::lock_guard lock(mutex);
+    fault = faulted;
 }
 
 void DependencyCheck::SetLogLevel(int level)
@@ -60,6 +86,7 @@ void DependencyCheck::ResetForTests()
     std::lock_guard lock(mutex);
     dependencyScript = {};
     dependencyChecks = 0;
+    fault = false;
     logLevel = 0;
 }
 

@@ -210,7 +210,8 @@ Answer Request(State& s, const std::string& url, std::chrono::milliseconds timeo
     }
     if (request->HasError()) {
         answer.reason = request->Error();
-        if (request->ResponseCode() != 0) answer.reason += " (HTTP " + std::to_string(request->ResponseCode()) + ")";
+        const std::string code = std::to_string(request->ResponseCode());
+        if (request->ResponseCode() != 0 && answer.reason.find(code) == std::string::npos) answer.reason += " (HTTP " + code + ")";
         return answer;
     }
     return ParseDocument(request->Text());

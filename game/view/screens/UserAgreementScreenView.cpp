@@ -9,6 +9,8 @@
 #include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/modules/ServiceLocator.h"
+#include "korvet/core/config/IFirebaseToken.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/startup/StandInModules.h"
 
 namespace solitaire {
@@ -74,7 +76,7 @@ void UserAgreementScreenView::LogFirebaseId()
 {
     logRequestCount += 1;
     if (logRequestCount <= 9) return;
-    const korvet::StandInFirebaseToken* token = korvet::StandInFirebaseToken::Instance();
+    const korvet::IFirebaseToken* token = korvet::ServiceLocator<korvet::IFirebaseToken>::Instance();
     const std::string id = token ? token->FirebaseTokenID() : std::string();
     ShareMessage()(id.empty() ? std::string("fUID_Token Failed") : "fUID_Token " + id);
     logRequestCount = 0;

@@ -130,6 +130,13 @@ engine::Routine StandInFirebaseToken::RetryLater()
     Request();
 }
 
+void StandInFirebaseToken::OnInstanceCreated() { ServiceLocator<IFirebaseToken>::SetInstance(static_cast<IFirebaseToken*>(this)); }
+
+void StandInFirebaseToken::OnDestroy()
+{
+    if (ServiceLocator<IFirebaseToken>::Instance() == this) ServiceLocator<IFirebaseToken>::SetInstance(nullptr);
+}
+
 std::string StandInFirebaseToken::FirebaseTokenID() const
 {
     std::lock_guard lock(tokenMutex);

@@ -4,6 +4,7 @@
 // callers the results they rely on until the real module replaces them (KorvetModuleBindings).
 
 #include "engine/core/Event.h"
+#include "korvet/core/config/IFirebaseToken.h"
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/modules/Module.h"
 #include "sdk/common/Scripted.h"
@@ -60,13 +61,17 @@ private:
 };
 
 // The instance token: requested once the remote configuration is ready, retried while online.
-class StandInFirebaseToken : public Module<StandInFirebaseToken> {
+class StandInFirebaseToken : public Module<StandInFirebaseToken>, public IFirebaseToken {
 public:
     static constexpr const char* ClassName = "FirebaseToken";
     bool UseInternalStatus() const override { return true; }
     void Initialize();
-    std::string FirebaseTokenID() const;
+    std::string FirebaseTokenID() const override;
     engine::Event<> TokenIdReady;
+
+protected:
+    void OnInstanceCreated() override;
+    void OnDestroy() override;
 
 private:
     void Request();

@@ -82,13 +82,21 @@ void from_json(const nlohmann::json& json, DriveFileListResult& r)
     Read(json, "files", r.files);
 }
 
-void from_json(const nlohmann::json& json, DriveFileInfoResult& r)
+namespace {
+// The fields every single-file answer carries after the base result.
+template <class R> void ReadFileFields(const nlohmann::json& json, R& r)
 {
     from_json(json, static_cast<PluginResult&>(r));
     Read(json, "fileExists", r.fileExists);
     Read(json, "fileTitle", r.fileTitle);
     Read(json, "fileDriveId", r.fileDriveId);
     Read(json, "modifiedTime", r.modifiedTime);
+}
+} // namespace
+
+void from_json(const nlohmann::json& json, DriveFileInfoResult& r)
+{
+    ReadFileFields(json, r);
 }
 
 void to_json(nlohmann::json& json, const DriveFileResult& r)
@@ -100,12 +108,8 @@ void to_json(nlohmann::json& json, const DriveFileResult& r)
 
 void from_json(const nlohmann::json& json, DriveFileResult& r)
 {
-    from_json(json, static_cast<PluginResult&>(r));
-    Read(json, "fileExists", r.fileExists);
-    Read(json, "fileTitle", r.fileTitle);
-    Read(json, "fileDriveId", r.fileDriveId);
+    ReadFileFields(json, r);
     Read(json, "fileContent", r.fileContent);
-    Read(json, "modifiedTime", r.modifiedTime);
 }
 
 void from_json(const nlohmann::json& json, KV_DriveFileSaveResult& r)

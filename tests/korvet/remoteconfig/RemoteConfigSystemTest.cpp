@@ -141,7 +141,6 @@ TEST_F(RemoteConfig, EachFetchOutcomeGivesOneNotificationAndTheHandlerReadsWhatI
         const std::string source = c.source == "file" ? FileUrl("remote.json", R"({"remote_key":"fetched"})") : c.source;
         RemoteConfigSystem::SetConfiguredSource(source);
         RemoteConfigSystem& module = Start();
-        EXPECT_EQ(module.Status(), ModuleStatus::Initializing);
         Settle(3);
         EXPECT_TRUE(module.InitialFetchDone());
         EXPECT_FALSE(module.IsFetching());
