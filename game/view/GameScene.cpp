@@ -14,6 +14,7 @@
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/themes/AudioManager.h"
+#include "game/view/popups/CaliforniaPopups.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/PopupTemplateProvider.h"
 #include "game/view/popups/SettingsPopup.h"
@@ -219,7 +220,9 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             }
         }
     }, list);
-    RegisterPopup(o, PopupType::PRIVACY, "PrivacyPopup", [](engine::GameObject& root) { PrivacyPopup::BuildTemplate(root); }, list);
+    RegisterPopup(o, PopupType::PRIVACY, "PrivacyPopup", CCPAPanelControllerAlternative::BuildTemplate, list);
+    RegisterPopup(o, PopupType::CALIFORNIA, "CaliforniaPopup", CCPAZipViewController::BuildTemplate, list);
+    RegisterPopup(o, PopupType::ALLOW_SEND_DATA, "SellDataPopup", CCPASellDataViewController::BuildTemplate, list);
     return list;
 }
 

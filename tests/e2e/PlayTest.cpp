@@ -312,6 +312,16 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
     const float w = static_cast<float>(shot->Width()), h = static_cast<float>(shot->Height());
     // The popup's panel covers the middle of the screen.
     EXPECT_GT(Coverage(*shot, {w * 0.45f, h * 0.45f}, {w * 0.55f, h * 0.55f}), 0.9f);
+    // And it is the panel, not the dimmer alone: under the dimmer nothing is near white, while the
+    // panel's title, figures and button labels are.
+    int bright = 0;
+    for (int y = static_cast<int>(h * 0.2f); y < static_cast<int>(h * 0.8f); ++y) {
+        for (int x = static_cast<int>(w * 0.3f); x < static_cast<int>(w * 0.7f); ++x) {
+            const engine::Color c = shot->GetPixel(x, y);
+            bright += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 1000) << "the popup's texts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WinTest,

@@ -30,7 +30,8 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     stop = run.stop;
     aborted = false;
 
-    const bool won = Search();
+    // A table with a card that can never leave its pile needs no search.
+    const bool won = !Deadlocked() && Search();
     result.nodes = nodes;
     result.mostMoves = mostMoves;
     if (won) {

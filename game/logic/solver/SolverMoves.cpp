@@ -57,6 +57,82 @@ void SolverSearch::PlaySafeMoves()
     }
 }
 
+bool SolverSearch::Deadlocked() const
+{
+    // Every card has to leave its pile to go home, and the cards that can leave a pile only as the
+    // base of a run, the gates (face-down cards and each pile's lowest face-up card), leave only
+    // in one of three ways: home, once every lower card of their suit is home; onto one of the two
+    // cards they fit on, once that card is a pile's top; or, a king, into an empty pile. A card
+    // under gates is home or a pile's top only after those gates left. Which gates could ever
+    // leave, granting every such condition that might hold (every card outside the gates can be
+    // a pile's top, every empty pile appears), is the least set closed under these rules; a gate
+    // outside it never leaves, so the table is lost. What moves change only ever helps gates, so
+    // a table that passes at the start passes everywhere in its search.
+    std::int8_t pileOf[52];
+    std::int8_t indexOf[52];
+    std::memset(pileOf, -1, sizeof pileOf);
+    for (int i = 0; i < 7; ++i) {
+        for (int k = 0; k < piles[i].size; ++k) {
+            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
+            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
+        }
+    }
+    auto gateTop = [&](int i) { return std::min<int>(piles[i].down, piles[i].size - 1); };
+    // leaves[i][k]: gate k of pile i can leave.
+    bool leaves[7][MaxPileCards] = {};
+    // Whether every gate above index `below` of pile `i` can leave.
+    auto uncovered = [&](int i, int below) {
+        for (int k = below + 1; k <= gateTop(i); ++k) {
+            if (!leaves[i][k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Whether `card` can come free: home or anywhere outside the tableau counts as free.
+    auto freed = [&](SolverCard card) {
+        const int p = pileOf[card];
+        return p < 0 || indexOf[card] > gateTop(p) || uncovered(p, indexOf[card]);
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < 7; ++i) {
+            for (int k = gateTop(i); k >= 0; --k) {
+                if (leaves[i][k]) {
+                    continue;
+                }
+                const SolverCard card = piles[i].cards[k];
+                const int rank = CardRank(card);
+                bool can = rank == 13;
+                if (!can) {
+                    bool home = true;
+                    for (int r = found[CardSuitIndex(card)] + 1; r < rank && home; ++r) {
+                        const SolverCard lower = MakeSolverCard(CardSuit(card), r);
+                        home = (pileOf[lower] != i || indexOf[lower] > k) && freed(lower);
+                    }
+                    const bool red = CardIsRed(card);
+                    auto onto = [&](SolverCard parent) {
+                        return (pileOf[parent] != i || indexOf[parent] > k) && freed(parent);
+                    };
+                    can = home || onto(MakeSolverCard(red ? 2 : 1, rank + 1)) || onto(MakeSolverCard(red ? 3 : 4, rank + 1));
+                }
+                if (can) {
+                    leaves[i][k] = true;
+                    changed = true;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        for (int k = 0; k <= gateTop(i); ++k) {
+            if (!leaves[i][k]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void SolverSearch::Generate(std::vector<Move>& moves)
 {
     moves.clear();

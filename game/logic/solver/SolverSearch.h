@@ -89,6 +89,8 @@ private:
     bool IsSafeHome(SolverCard card) const;
     bool CanGoHome(SolverCard card) const { return found[CardSuitIndex(card)] + 1 == CardRank(card); }
     bool Finish();
+    // Whether some card can never leave its pile, so the table is lost (see the definition).
+    bool Deadlocked() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     int ReachableTalon(std::uint8_t* out) const;

@@ -1,5 +1,7 @@
 #include "game/view/ui/UIManager.h"
 
+#include "game/view/popups/CaliforniaPopups.h"
+
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/settings/SettingsController.h"
@@ -209,6 +211,7 @@ bool UIManager::DisplayPopup(PopupType type, bool shouldCloseOthers)
     if (!popup) return false;
     if (auto* blocked = dynamic_cast<GameBlockedPopup*>(popup)) blocked->Initialise();
     if (auto* rules = dynamic_cast<RichTextDisplayerPopup*>(popup)) rules->Initialize();
+    if (auto* privacy = dynamic_cast<CCPAPanelControllerAlternative*>(popup)) privacy->Initialize();
     return true;
 }
 

@@ -154,6 +154,20 @@ T& AddElement(GameObject& canvas, const char* name, const Rect& rect) {
 
 TEST_F(OffscreenRender, DrawsCanvasesWithRichTextOverTheWorld) {
     UiSystem::Install();
+    // The world: a blue square of 80 px centred on the panel's right edge, (300, 150) on screen.
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});
+    cameraObject.AddComponent<Camera>();
+    Texture blue(125, 125);
+    for (int y = 0; y < 125; ++y) {
+        for (int x = 0; x < 125; ++x) {
+            blue.SetPixel(x, y, Color::Blue());
+        }
+    }
+    auto& square = GameObject::Create("square").AddComponent<SpriteRenderer>();
+    square.sprite = Sprite::Create(&blue, 125.0f); // one unit: 80 px
+    square.GetTransform().SetPosition(Vector3{(300.0f - 640.0f) / 80.0f, (150.0f - 400.0f) / 80.0f, 0});
+
     auto& canvasObject = GameObject::Create("Canvas");
     canvasObject.AddComponent<Canvas>();
     AddElement<Image>(canvasObject, "panel", Rect{100, 100, 200, 100}).color = Color::Red();
@@ -169,7 +183,9 @@ TEST_F(OffscreenRender, DrawsCanvasesWithRichTextOverTheWorld) {
     const Png png(path);
     ASSERT_TRUE(png.Loaded());
     EXPECT_TRUE(Near(png.At(200, 150), 255, 0, 0)) << "the image fills its rectangle";
-    EXPECT_TRUE(Near(png.At(320, 150), 0, 0, 0)) << "and nothing beyond it";
+    EXPECT_TRUE(Near(png.At(280, 150), 255, 0, 0)) << "the canvas covers the world";
+    EXPECT_TRUE(Near(png.At(320, 150), 0, 0, 255)) << "the world beside the image";
+    EXPECT_TRUE(Near(png.At(360, 150), 0, 0, 0)) << "and nothing beyond either";
 
     int white = 0;
     int green = 0;

@@ -1,5 +1,5 @@
 // Runs the whole program off-screen and checks the screenshot it writes when it quits: its size
-// follows --device and --window.
+// follows --device and --window, and it shows something (not one flat colour).
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,6 +32,25 @@ int RunProgram(const std::vector<std::string>& arguments) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The share of the image's pixels that have its most common colour.
+double LargestColourShare(SDL_Surface* image) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return 1.0;
+    }
+    std::unordered_map<Uint32, int> counts;
+    int largest = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            largest = std::max(largest, ++counts[row[x]]);
+        }
+    }
+    const double share = static_cast<double>(largest) / (static_cast<double>(rgba->w) * rgba->h);
+    SDL_FreeSurface(rgba);
+    return share;
 }
 
 struct WindowCase {
@@ -54,6 +75,7 @@ TEST_P(ProgramScreenshot, HasTheSizeOfTheChosenScreen) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, GetParam().width);
     EXPECT_EQ(image->h, GetParam().height);
+    EXPECT_LT(LargestColourShare(image), 0.95) << "a blank or flat screenshot";
     SDL_FreeSurface(image);
     std::filesystem::remove_all(dir);
 }

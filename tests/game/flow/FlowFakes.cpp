@@ -156,7 +156,8 @@ WinningDealsManager::ListLoader DealLists::Loader()
         }
         std::vector<WinningDeal> deals;
         unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(list));
-        for (float completion : {45.0f, 55.0f, 75.0f, 95.0f}) {
+        // Deals on both sides of every minimum the game asks for, so a wrong minimum shows.
+        for (float completion : {49.0f, 50.0f, 69.0f, 70.0f, 90.0f, 91.0f}) {
             const CardDistribution deal = CardDistribution::Random([&seed](int min, int max) {
                 seed = seed * 1103515245u + 12345u;
                 return min + static_cast<int>((seed >> 8) % static_cast<unsigned>(max - min));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace solitaire {
@@ -51,31 +52,40 @@ TEST_F(Lifecycle, TheDealComesFromTheListAndMinimumTheSituationCallsFor)
         {"losses in the other mode only: a random deal", false, false, false, false, 0, 4, false, nullptr, 0.0f},
         {"a given deal is dealt unchanged", true, false, false, false, 5, 0, true, nullptr, 0.0f},
     };
+    // The lists hold deals on both sides of every minimum (49/50, 69/70, 90/91): over enough games
+    // the lowest rate dealt is the minimum itself, never the one below it.
+    constexpr int Games = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game().InitializeGameData(std::nullopt, std::nullopt, GameSettingsModel(c.endedDraw3, false));
-        StatisticsModel& statistics = StatisticsController::Instance().StatisticsData();
-        statistics.Of(c.endedDraw3).CurrentLoseStreak = c.loseStreakOfEndedMode;
-        statistics.Of(!c.endedDraw3).CurrentLoseStreak = c.loseStreakOfOtherMode;
-        Player().SetWinningDeals(c.winningDeals);
-        Player().GameSettings().SetDraw3(c.playerDraw3);
-        Player().GameSettings().SetVegasScore(c.playerVegas);
-        const CardDistribution given = CardDistribution::Random();
+        float lowest = 1000.0f;
+        for (int game = 0; game < Games; ++game) {
+            Game().InitializeGameData(std::nullopt, std::nullopt, GameSettingsModel(c.endedDraw3, false));
+            StatisticsModel& statistics = StatisticsController::Instance().StatisticsData();
+            statistics.Of(c.endedDraw3).CurrentLoseStreak = c.loseStreakOfEndedMode;
+            statistics.Of(!c.endedDraw3).CurrentLoseStreak = c.loseStreakOfOtherMode;
+            Player().SetWinningDeals(c.winningDeals);
+            Player().GameSettings().SetDraw3(c.playerDraw3);
+            Player().GameSettings().SetVegasScore(c.playerVegas);
+            const CardDistribution given = CardDistribution::Random();
 
-        Game().StartDefaultGame(c.givenDeal ? std::optional<CardDistribution>(given) : std::nullopt);
+            Game().StartDefaultGame(c.givenDeal ? std::optional<CardDistribution>(given) : std::nullopt);
 
-        const GameModel& dealt = *Game().GameData();
-        EXPECT_EQ(dealt.gameSettings, GameSettingsModel(c.playerDraw3, c.playerVegas));
-        const std::optional<testing::DealLists::Origin> origin = lists.Of(dealt);
-        if (c.list) {
-            ASSERT_TRUE(origin.has_value());
-            EXPECT_EQ(origin->list, c.list);
-            EXPECT_GE(origin->completion, c.minimum);
-        } else {
-            EXPECT_FALSE(origin.has_value());
-            if (c.givenDeal) {
-                EXPECT_EQ(dealt.Distribution, given);
+            const GameModel& dealt = *Game().GameData();
+            ASSERT_EQ(dealt.gameSettings, GameSettingsModel(c.playerDraw3, c.playerVegas));
+            const std::optional<testing::DealLists::Origin> origin = lists.Of(dealt);
+            if (c.list) {
+                ASSERT_TRUE(origin.has_value());
+                EXPECT_EQ(origin->list, c.list);
+                lowest = std::min(lowest, origin->completion);
+            } else {
+                ASSERT_FALSE(origin.has_value());
+                if (c.givenDeal) {
+                    EXPECT_EQ(dealt.Distribution, given);
+                }
             }
+        }
+        if (c.list) {
+            EXPECT_EQ(lowest, c.minimum);
         }
     }
 }

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace solitaire {
 namespace {
@@ -32,6 +37,49 @@ TEST(CardDistribution, TheShuffleIsRepeatedSelectionFromTheOrderedDeck)
     EXPECT_EQ(ordered.cardNames.substr(39, 8), "AS,2S,3S");
     const CardDistribution reversed = CardDistribution::Random([](int, int max) { return max - 1; });
     EXPECT_EQ(reversed.cardNames.substr(0, 8), "KD,QD,JD");
+}
+
+// Every card is equally likely at every place: a chi-square over (card, place) counts of many
+// seeded shuffles stays far below what a biased shuffle gives. The same statistic over a shuffle
+// with a classic fault (a swap-with-any-place pass, whose orders are not equally likely) is far
+// above the bound, so the check can see bias of that size.
+TEST(CardDistribution, TheShuffleFavoursNoCardAtAnyPlace)
+{
+    constexpr int Deals = 5200; // 100 expected per (card, place)
+    auto chiSquare = [](const std::function<CardDistribution()>& shuffle) {
+        std::vector<std::array<int, 52>> counts(52, std::array<int, 52>{});
+        std::map<std::string, int> cardIndex;
+        const std::vector<CardModel> ordered = CardDistribution::Random([](int min, int) { return min; }).ToCards();
+        for (int k = 0; k < 52; ++k) cardIndex[CardDistribution::CardToString(ordered[k])] = k;
+        for (int d = 0; d < Deals; ++d) {
+            const std::vector<CardModel> cards = shuffle().ToCards();
+            for (int place = 0; place < 52; ++place) ++counts[cardIndex[CardDistribution::CardToString(cards[place])]][place];
+        }
+        const double expected = Deals / 52.0;
+        double chi = 0;
+        for (const auto& row : counts) {
+            for (int n : row) chi += (n - expected) * (n - expected) / expected;
+        }
+        return chi;
+    };
+    // 51 * 51 = 2601 degrees of freedom: mean 2601, standard deviation about 72; the bound is about
+    // five deviations above the mean.
+    constexpr double Bound = 2970;
+    engine::Random::SetSeed(2024);
+    EXPECT_LT(chiSquare([] { return CardDistribution::Random(); }), Bound);
+
+    engine::Random::SetSeed(2024);
+    const double biased = chiSquare([] {
+        std::vector<std::string> tokens;
+        for (const CardModel& card : CardDistribution::Random([](int min, int) { return min; }).ToCards()) {
+            tokens.push_back(CardDistribution::CardToString(card));
+        }
+        for (int k = 0; k < 52; ++k) std::swap(tokens[k], tokens[engine::Random::Range(0, 52)]);
+        std::string text;
+        for (const std::string& token : tokens) text += (text.empty() ? "" : ",") + token;
+        return CardDistribution(text);
+    });
+    EXPECT_GT(biased, Bound);
 }
 
 TEST(CardDistribution, ASeededDealIsPinned)

@@ -234,6 +234,23 @@ TEST(KlondikeSolver, KeepsEveryMoveOfAPositionWithVeryMany)
     EXPECT_TRUE(played.IsWon());
 }
 
+// In seeded deal 270 the jack of diamonds turned up on S6 lies over the two and three of diamonds
+// and both black queens: it can never go home nor onto a queen, so the deal is lost under every
+// rule set, which the solver sees before searching (at draw three 1.2 million positions of
+// search could not tell).
+TEST(KlondikeSolver, SeesADealLostWhenACardCanNeverLeaveItsPile)
+{
+    const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(270));
+    KlondikeSolver solver;
+    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
+                            Mode{"Vegas3", true, true}}) {
+        SCOPED_TRACE(mode.name);
+        const SolverResult result = solver.Solve(layout, SolverRules::ForMode(mode.draw3, mode.vegas));
+        EXPECT_EQ(result.status, SolverStatus::Unwinnable);
+        EXPECT_EQ(result.nodes, 0u);
+    }
+}
+
 TEST(KlondikeSolver, AWonTableNeedsNoAction)
 {
     SolverLayout layout;

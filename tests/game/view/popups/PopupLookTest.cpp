@@ -8,6 +8,7 @@
 #include "game/logic/settings/GameSettingsModel.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/view/GameScene.h"
+#include "game/view/popups/CaliforniaPopups.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/SmallPopups.h"
 #include "korvet/localization/Localization.h"
@@ -47,7 +48,8 @@ const Shown popups[] = {
     {"Notification", PopupType::NOTIFICATION}, {"Rules", PopupType::RULES},
     {"GameBlocked", PopupType::GAME_BLOCKED}, {"EndGame", PopupType::END_GAME},
     {"Settings", PopupType::SETTINGS}, {"Statistics", PopupType::STATISTICS},
-    {"Privacy", PopupType::PRIVACY},
+    {"Privacy", PopupType::PRIVACY},            {"California", PopupType::CALIFORNIA},
+    {"SellData", PopupType::ALLOW_SEND_DATA},
 };
 
 class PopupLookTest : public ::testing::TestWithParam<ScreenCase> {
@@ -98,6 +100,8 @@ protected:
         if (auto* notice = dynamic_cast<NotificationPopup*>(popup)) notice->Initialize(korvet::StringIds::HintNotAvailable);
         if (auto* rules = dynamic_cast<RichTextDisplayerPopup*>(popup)) rules->Initialize();
         if (auto* blocked = dynamic_cast<GameBlockedPopup*>(popup)) blocked->Initialise();
+        if (auto* zip = dynamic_cast<CCPAZipViewController*>(popup)) zip->Initialize();
+        if (auto* sell = dynamic_cast<CCPASellDataViewController*>(popup)) sell->Initialize(nullptr);
         scene->pump.Run(1);
         return popup;
     }

@@ -107,6 +107,34 @@ TEST_F(GridAdapterTest, ColumnsFollowTheGridsWidth)
     }
 }
 
+// The count itself, before any clamping: a cell whose width and spacing together take no room
+// (or less than none) gives no count rather than a division by zero or a negative count.
+TEST_F(GridAdapterTest, AColumnCountNeedsCellsThatTakeRoom)
+{
+    struct Case {
+        float cell;
+        float spacing;
+        int expected;
+    };
+    const Case cases[] = {
+        {300, 20, 3},
+        {0, 0, 0},
+        {10, -10, 0},
+        {10, -20, 0},
+        {0, -5, 0},
+    };
+    auto& adapter = object->AddComponent<FlexibleColumnsGridLayoutAdapter>();
+    grid->padding.left = 20;
+    grid->padding.right = 20;
+    static_cast<engine::RectTransform&>(object->GetTransform()).SetSizeDelta({1000, 100});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cell) + " + " + std::to_string(c.spacing));
+        grid->cellSize = {c.cell, 100};
+        grid->spacing = {c.spacing, 0};
+        EXPECT_EQ(adapter.CalcColumnsCount(), c.expected);
+    }
+}
+
 TEST_F(GridAdapterTest, AdaptersWithoutAGridDoNothing)
 {
     engine::GameObject& bare = engine::CreateUiObject("Bare");
