@@ -70,6 +70,8 @@ void AdOverlay::Ensure()
 
 AdOverlay* AdOverlay::Instance() { return Current().Get(); }
 
+engine::Button* AdOverlay::CloseButton() const { return closeButton.Get(); }
+
 void AdOverlay::Awake()
 {
     inputHandler = engine::FrameLoop::AddPhaseHandler(engine::Phase::Input, [this](engine::Phase) { OnInput(); }, 50);
@@ -114,6 +116,7 @@ void AdOverlay::Rebuild()
         if (engine::GameObject* object = panel.Get()) engine::Destroy(object);
     panels.clear();
     countdown.Reset();
+    closeButton.Reset();
     rewardAt = -1.0;
     shownSeconds = -1;
     const float scale = Simulator::PixelsPerDp();
@@ -127,7 +130,13 @@ void AdOverlay::Rebuild()
         const std::string details = ShortAdapter(panel.adapter) + "  " + panel.unitId;
         const float height = panel.height * scale;
         if (panel.fullScreen) {
-            AddLabel(object, "Label", title + "\n" + details, 28.0f, engine::TextAnchor::MiddleCenter);
+            // One line each for the format, the adapter and the unit id, shrunk to the window's width.
+            engine::Text& label = AddLabel(object, "Label", title + "\n" + ShortAdapter(panel.adapter) + "\n" + panel.unitId, 28.0f,
+                                           engine::TextAnchor::MiddleCenter);
+            label.wrap = false;
+            label.autoSize = true;
+            label.minFontSize = 10.0f;
+            label.maxFontSize = 28.0f;
             engine::GameObject& close = engine::GameObject::Create("Close", &object.GetTransform());
             auto& rect = close.AddComponent<engine::RectTransform>();
             rect.SetAnchorMin({1.0f, 1.0f});
@@ -137,7 +146,9 @@ void AdOverlay::Rebuild()
             rect.SetSizeDelta({140.0f, 56.0f});
             auto& closeImage = close.AddComponent<engine::Image>();
             closeImage.color = engine::Color{0.2f, 0.2f, 0.2f, 1.0f};
-            close.AddComponent<engine::Button>().onClick.Add([] { Simulator::CloseFullScreenByPlayer(); });
+            auto& button = close.AddComponent<engine::Button>();
+            button.onClick.Add([] { Simulator::CloseFullScreenByPlayer(); });
+            closeButton = &button;
             AddLabel(close, "Label", "Close", 24.0f, engine::TextAnchor::MiddleCenter).color = engine::Color::White();
             if (panel.format == AdFormat::Rewarded) {
                 engine::GameObject& timer = engine::GameObject::Create("Countdown", &object.GetTransform());

@@ -13,6 +13,7 @@
 #include <map>
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 } // namespace engine
@@ -30,6 +31,7 @@ public:
 
     bool FullScreenOpen() const { return fullScreenOpen; }
     int PanelCount() const { return static_cast<int>(panels.size()); }
+    engine::Button* CloseButton() const;   // of the open full-screen advert, or null
 
 protected:
     void Awake() override;
@@ -44,6 +46,7 @@ private:
     std::uint64_t shownVersion = ~0ull;
     std::map<std::uint64_t, engine::Handle<engine::GameObject>> panels;
     engine::Handle<engine::Text> countdown;
+    engine::Handle<engine::Button> closeButton;
     double rewardAt = -1.0;
     int shownSeconds = -1;
     bool fullScreenOpen = false;

@@ -165,6 +165,23 @@ void Simulator::UseManualDelivery()
     s.manual = true;
 }
 
+void Simulator::UseAutomaticDelivery()
+{
+    State& s = S();
+    {
+        std::lock_guard lock(s.queueMutex);
+        s.manual = false;
+    }
+    s.wake.notify_all();
+}
+
+bool Simulator::WaitUntilDelivered(double limitSeconds)
+{
+    State& s = S();
+    std::unique_lock lock(s.queueMutex);
+    return s.idle.wait_for(lock, std::chrono::duration<double>(limitSeconds), [&s] { return !s.busy && !s.DueLocked(); });
+}
+
 void Simulator::Pump()
 {
     State& s = S();

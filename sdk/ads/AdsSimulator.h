@@ -62,7 +62,10 @@ public:
     // Tests: the thread delivers only inside Pump(), which publishes the clock, delivers everything
     // due (events scheduled meanwhile with no delay too) and returns when the thread is idle.
     static void UseManualDelivery();
+    static void UseAutomaticDelivery();   // the program's way (the default)
     static void Pump();
+    // Blocks until nothing due is waiting or being delivered, or the real-time limit passes.
+    static bool WaitUntilDelivered(double limitSeconds);
 
     // ---- Scripts -----------------------------------------------------------------------------
     static void SetScript(Script script);         // also resets the per-id load counters

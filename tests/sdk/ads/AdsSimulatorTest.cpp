@@ -274,6 +274,22 @@ TEST_F(AdsSimulatorTest, AnAndroidClassMissingFromTheRegistryFailsTheCall)
     EXPECT_THROW(AndroidClasses::Construct(AndroidClasses::AdsPluginClass), std::runtime_error);
 }
 
+TEST_F(AdsSimulatorTest, InTheProgramTheOverlaysFramePublishesTheClockAndTheThreadDeliversByItself)
+{
+    Simulator::UseAutomaticDelivery();
+    Simulator::ScriptUnit("auto", Loads({Fill(0.5)}));
+    auto ad = FullScreenAd::CreateInterstitial("auto");   // makes the overlay
+    ad->SetHandlers(Recording());
+    ad->LoadAd({});
+    RunFrames(3);
+    ASSERT_TRUE(Simulator::WaitUntilDelivered(30.0));
+    EXPECT_TRUE(seen.Get().empty());
+    pump->Run(6, 0.1);
+    ASSERT_TRUE(Simulator::WaitUntilDelivered(30.0));
+    EXPECT_EQ(seen.Get(), std::vector<std::string>{"loaded"});
+    ad->Destroy();
+}
+
 TEST(AdsScript, TheJsonFormReadsEveryKindAndRejectsMistypedScripts)
 {
     const auto script = Script::FromJson(R"({"seed": 3, "units": {
