@@ -3,6 +3,8 @@
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/ExternalPage.h"
 #include "korvet/debugpages/LibraryPages.h"
+#include "korvet/debugpages/ModulePages.h"
+#include "korvet/debugpages/NativePages.h"
 
 namespace korvet {
 
@@ -12,6 +14,12 @@ void RegisterLibraryDebugPages()
     DebugMenuPageRegistry::Register<InfoPage>("InfoPage");
     DebugMenuPageRegistry::Register<DebugDeviceDebugMenuPage>("DebugDeviceDebugMenuPage");
     DebugMenuPageRegistry::Register<ExternalPage>("ExternalPage");
+    DebugMenuPageRegistry::Register<NativeUtilsDebugMenu>("NativeUtilsDebugMenu");
+    DebugMenuPageRegistry::Register<EventManagerDebugMenu>("EventManagerDebugMenu");
+    DebugMenuPageRegistry::Register<LocalizationDebugMenu>("LocalizationDebugMenu");
+    DebugMenuPageRegistry::Register<NativePopupsDebugMenu>("NativePopupsDebugMenu");
+    DebugMenuPageRegistry::Register<FileCacheDebugMenu>("FileCacheDebugMenu");
+    DebugMenuPageRegistry::Register<ConsentDebugMenu>("ConsentDebugMenu");
 }
 
 } // namespace korvet

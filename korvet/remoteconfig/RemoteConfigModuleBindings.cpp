@@ -3,6 +3,7 @@
 #include "korvet/core/config/AppDeclination.h"
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/core/startup/KorvetModuleTable.h"
+#include "korvet/remoteconfig/DebugMenuRemoteGate.h"
 #include "korvet/remoteconfig/FirebaseServices.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 
@@ -27,6 +28,9 @@ void RemoteConfigModuleBindings::Install()
     token.createInstance = [] { return static_cast<engine::Component*>(FirebaseToken::CreateInstance()); };
     token.initialize = [](KorvetInitializer&) { FirebaseToken::CreateInstance()->Initialize(); };
     KorvetModuleBindings::Set("FirebaseToken", std::move(token));
+
+    // The debug menu asks this gate, which also knows the testers' token list.
+    DebugMenuRemoteConfig::Install(std::make_unique<DebugMenuRemoteGate>());
 }
 
 } // namespace korvet

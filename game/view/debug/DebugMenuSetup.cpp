@@ -8,7 +8,9 @@
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
+#include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
+#include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
 namespace solitaire {
 
@@ -16,6 +18,8 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::RegisterRemoteConfigDebugPages();
+    korvet::RegisterCustomEventsDebugPages();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 

@@ -54,13 +54,16 @@ protected:
         initializer.Modules.Put(std::move(entry));
     }
 
-    template <class Page> Page& ShownPage(int tab)
+    template <class Page> Page& ShownPage()
     {
         RegisterLibraryDebugPages();
         DebugMenuSystem& menu = DebugMenuSystem::Create();
         RunFrames(1);
         menu.OpenMenu();
-        menu.OnTabSelected(tab);
+        const auto pages = menu.Pages();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (dynamic_cast<Page*>(pages[i])) menu.OnTabSelected(static_cast<int>(i));
+        }
         RunFrames(1);
         Page* page = menu.FindPage<Page>();
         EXPECT_NE(page, nullptr);
@@ -135,7 +138,7 @@ TEST_F(LibraryPagesTest, TheVersionTextCarriesPlatformBuildAndOptions)
 
 TEST_F(LibraryPagesTest, DisableDebugOnThenOffLeavesZeroStored)
 {
-    auto& page = ShownPage<DebugDeviceDebugMenuPage>(2);
+    auto& page = ShownPage<DebugDeviceDebugMenuPage>();
     ToggleControl* toggle = nullptr;
     for (Control* control : page.Controls()) {
         if (auto* t = dynamic_cast<ToggleControl*>(control)) toggle = t;
@@ -151,7 +154,7 @@ TEST_F(LibraryPagesTest, DisableDebugOnThenOffLeavesZeroStored)
 TEST_F(LibraryPagesTest, TheInfoPageShowsNoneWithoutATokenModuleAndIsTheProductionPage)
 {
     EXPECT_EQ(InfoPage::InstanceToken(), "None");
-    auto& page = ShownPage<InfoPage>(1);
+    auto& page = ShownPage<InfoPage>();
     EXPECT_TRUE(page.IsAvailableInProduction());
     bool tokenLine = false;
     RunFrames(1);

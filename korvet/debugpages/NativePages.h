@@ -1,0 +1,41 @@
+#pragma once
+
+// The native side's debug pages: "Native Popups" (the native dialogs, and five stacked notices
+// that must each report their own press once) and "Native Utils" (store page, contact mail and
+// what the native bridges report about the device).
+
+#include "korvet/debugmenu/DebugMenuPage.h"
+
+#include <optional>
+
+namespace korvet {
+
+class NativePopupsDebugMenu : public DebugMenuPage {
+public:
+    std::string GetPageTitle() const override { return "Native Popups"; }
+
+    void RebuildPage();
+    void Test5Notices();
+    std::string GetTest5ResponsesStatus() const;
+    const std::optional<std::string>& Response() const { return response; }
+
+protected:
+    void BuildPage() override { RebuildPage(); }
+
+private:
+    std::optional<std::string> response;
+    int noticesResponseSum = -1;
+    int noticesResponseCount = 0;
+};
+
+class NativeUtilsDebugMenu : public DebugMenuPage {
+public:
+    std::string GetPageTitle() const override { return "Native Utils"; }
+    void RebuildPage();
+    static std::string GetInfo();
+
+protected:
+    void BuildPage() override { RebuildPage(); }
+};
+
+} // namespace korvet
