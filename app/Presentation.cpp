@@ -1,10 +1,16 @@
 #include "app/Presentation.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/imgui/ImGuiLayer.h"
 #include "engine/input/PointerInput.h"
@@ -30,6 +36,34 @@ engine::WindowSettings WindowSettingsFor(const ProgramOptions& options)
     return settings;
 }
 
+namespace {
+
+// The wait between frames. A shown window waits in SDL for its events (the event stays queued for
+// the frame); a hidden or minimised one, where SDL would look every millisecond, and the off-screen
+// surface sleep in steps, looking at the queue between them.
+bool WaitForEvents(SDL_Window* window, double seconds)
+{
+    const bool shown = window != nullptr && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    if (shown) {
+        const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+        return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    }
+    if (window == nullptr) {
+        engine::FrameLoop::WaitForWake(seconds);
+        return false;
+    }
+    constexpr double Step = 0.05;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0.0 || engine::FrameLoop::WaitForWake(std::min(Step, left))) return false;
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    }
+}
+
+} // namespace
+
 void AttachPresentation(Program& program)
 {
     struct State {
@@ -51,6 +85,16 @@ void AttachPresentation(Program& program)
         engine::UiSystem::Install();
         engine::ImGuiLayer::Instance().Install();
         if (!options.offscreen) engine::Audio::OpenDevice();   // silent when there is no device
+        if (state->window->NativeWindow() != nullptr) {
+            // Work handed to the main thread from elsewhere ends the wait between frames.
+            static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+            engine::FrameLoop::SetWaker([] {
+                if (wakeEvent == static_cast<Uint32>(-1)) return;
+                SDL_Event event{};
+                event.type = wakeEvent;
+                SDL_PushEvent(&event);
+            });
+        }
         if (!options.screenshot.empty() && state->window->Mode() == engine::WindowMode::Windowed) {
             // A window's frame is gone once presented: keep a copy of each for the screenshot.
             if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(&engine::Graphics::Instance().GetRenderer())) {
@@ -60,7 +104,13 @@ void AttachPresentation(Program& program)
         return next ? next(options) : true;
     };
 
+    hooks.waitBetweenFrames = [state](double seconds) {
+        return WaitForEvents(state->window ? state->window->NativeWindow() : nullptr, seconds);
+    };
+    hooks.holdInput = [](bool held) { engine::SdlEventPump::Instance().Hold(held); };
+
     hooks.shutDown = [state, next = std::move(hooks.shutDown)]() {
+        engine::FrameLoop::SetWaker(nullptr);
         if (next) next();
         if (!state->screenshot.empty()) {
             if (engine::Graphics::Instance().SaveScreenshot(state->screenshot.string())) {

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/Graphics.h"
 
 namespace app {
 
@@ -107,14 +108,22 @@ bool Program::SetUp()
 void Program::Loop()
 {
     using Clock = std::chrono::steady_clock;
+    // A run of a fixed number of frames keeps the frame rate throughout, so it lasts as long as
+    // its frames say; otherwise the loop sleeps while nothing moves.
+    const bool idleWaits = !options.frames && !hooks.pacesItself;
     auto next = Clock::now();
+    bool holdInput = false;
     while (true) {
         if (stopSignalled.exchange(false)) {
             engine::Log::Info("stop signal received; quitting");
             engine::Application::Quit();
         }
         if (hooks.beginFrame) engine::Log::Guarded("begin-frame hook", [&] { hooks.beginFrame(); });
+        const bool held = holdInput && hooks.holdInput;
+        if (held) engine::Log::Guarded("hold-input hook", [&] { hooks.holdInput(true); });
         engine::FrameLoop::RunFrame();
+        if (held) engine::Log::Guarded("hold-input hook", [&] { hooks.holdInput(false); });
+        holdInput = false;
         if (hooks.endFrame) engine::Log::Guarded("end-frame hook", [&] { hooks.endFrame(); });
         ++framesRun;
         if (engine::Application::IsQuitting()) break;
@@ -124,14 +133,34 @@ void Program::Loop()
             engine::Application::RunQuitSequence();
             break;
         }
-        if (!hooks.pacesItself) {
-            const auto frame = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / engine::Application::TargetFrameRate()));
-            next += frame;
-            const auto now = Clock::now();
-            if (now > next + 4 * frame) next = now;   // fell behind (a suspend): do not catch up
-            std::this_thread::sleep_until(next);
+        if (hooks.pacesItself) continue;
+        const double frameSeconds = 1.0 / engine::Application::TargetFrameRate();
+        if (held) {
+            next = Clock::now();   // the input waits for no frame period
+            continue;
         }
+        const double idle = idleWaits ? engine::FrameLoop::SecondsUntilNextFrame() : 0.0;
+        if (idle > frameSeconds && !stopSignalled.load()) {
+            const auto start = Clock::now();
+            bool input = false;
+            engine::Log::Guarded("wait between frames", [&] {
+                input = hooks.waitBetweenFrames ? hooks.waitBetweenFrames(idle)
+                                                : (engine::FrameLoop::WaitForWake(idle), false);
+            });
+            const auto woke = Clock::now();
+            const double slept = std::chrono::duration<double>(woke - start).count();
+            engine::Time::CountIdleWait(slept);
+            next = woke;
+            // The time slept passes in a frame of its own, before the input that ended the sleep
+            // is handled: what the input starts begins with a frame's delta, not the sleep's.
+            holdInput = input && slept > frameSeconds;
+            continue;
+        }
+        const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+        next += frame;
+        const auto now = Clock::now();
+        if (now > next + 4 * frame) next = now;   // fell behind (a suspend): do not catch up
+        std::this_thread::sleep_until(next);
     }
 }
 
@@ -144,7 +173,8 @@ void Program::ShutDown()
     if (store.Save() && store.LastSaveWrote()) {
         Log::Info("preferences saved");
     }
-    Log::Info("stopped after " + std::to_string(framesRun) + " frames");
+    Log::Info("stopped after " + std::to_string(framesRun) + " frames, " +
+              std::to_string(engine::Graphics::Instance().FramesDrawn()) + " drawn");
     Log::CloseFile();
 }
 

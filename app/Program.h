@@ -20,7 +20,13 @@ struct ProgramHooks {
     std::function<void()> endFrame;
     // After the last frame and the unloading of every scene, before the preference store is saved.
     std::function<void()> shutDown;
-    // True when endFrame waits for the display; otherwise the loop sleeps to the target frame rate.
+    // Between frames, while nothing moves (see engine::FrameLoop::SecondsUntilNextFrame): sleeps up
+    // to the given seconds and returns early, true, when input or a window event is waiting.
+    // Without it the loop sleeps on engine::FrameLoop::WaitForWake.
+    std::function<bool(double seconds)> waitBetweenFrames;
+    // Holds back (true) or lets through again (false) the window's input for the frames between.
+    std::function<void(bool held)> holdInput;
+    // True when the run steps frames itself (the end-to-end sessions): no sleeping between frames.
     bool pacesItself = false;
 };
 

@@ -1,7 +1,11 @@
 #include "engine/core/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -23,12 +27,37 @@ struct PhaseHandler {
     bool removed = false;
 };
 
+struct PacingEntry {
+    PhaseHandlerId id = 0;
+    FrameLoop::PacingSource source;
+};
+
 struct LoopState {
     std::vector<std::shared_ptr<PhaseHandler>> handlers;   // sorted by order, then registration
     PhaseHandlerId lastId = 0;
     Phase current = Phase::None;
     bool inFrame = false;
+    std::vector<PacingEntry> pacing;
+    bool frameRequested = false;
+    std::vector<double> requests;                           // realtime of each frame asked for
 };
+
+// The wake-up shared with other threads.
+struct WakeState {
+    std::mutex mutex;
+    std::condition_variable signal;
+    bool woken = false;
+    std::function<void()> waker;
+};
+
+WakeState& Waking()
+{
+    static WakeState& state = *new WakeState;   // other threads may still wake at exit
+    return state;
+}
+
+// How long a routine's condition is checked every frame before it falls back to the idle cadence.
+constexpr double kConditionPollSeconds = 0.5;
 
 LoopState& State()
 {
@@ -116,6 +145,9 @@ void FrameLoop::RunFrame()
     }
     s.inFrame = true;
     Time::BeginFrame();
+    s.frameRequested = false;
+    const double now = Time::RealtimeSinceStartup();
+    std::erase_if(s.requests, [now](double at) { return at <= now; });
     Log::Guarded("scene load", [] { SceneManager::RunPendingLoad(); });
     for (Phase phase : kOrder) {
         s.current = phase;
@@ -130,8 +162,81 @@ void FrameLoop::RunFrame()
 
 Phase FrameLoop::CurrentPhase() { return State().current; }
 
+PhaseHandlerId FrameLoop::AddPacingSource(PacingSource source)
+{
+    const PhaseHandlerId id = ++State().lastId;
+    State().pacing.push_back(PacingEntry{id, std::move(source)});
+    return id;
+}
+
+void FrameLoop::RemovePacingSource(PhaseHandlerId id)
+{
+    std::erase_if(State().pacing, [id](const PacingEntry& e) { return e.id == id; });
+}
+
+void FrameLoop::RequestFrame() { State().frameRequested = true; }
+
+void FrameLoop::RequestFrameIn(double seconds)
+{
+    auto& requests = State().requests;
+    const double at = Time::RealtimeSinceStartup() + std::max(0.0, seconds);
+    // One pending request per point in time is enough; callers ask again every frame.
+    if (std::find(requests.begin(), requests.end(), at) == requests.end() && requests.size() < 64) requests.push_back(at);
+}
+
+double FrameLoop::SecondsUntilNextFrame()
+{
+    LoopState& s = State();
+    if (s.frameRequested || SceneManager::HasPendingLoad()) return 0.0;
+    const double now = Time::RealtimeSinceStartup();
+    double wait = MaximumIdleWait;
+    for (double at : s.requests) wait = std::min(wait, at - now);
+    wait = std::min(wait, Routines::SecondsUntilDue(kConditionPollSeconds, Never));
+    const std::vector<PacingEntry> sources = s.pacing;   // a source may remove itself
+    for (const PacingEntry& entry : sources) {
+        if (wait <= 0.0) break;
+        double due = Never;
+        Log::Guarded("pacing source", [&] { due = entry.source(); });
+        wait = std::min(wait, due);
+    }
+    return std::max(0.0, wait);
+}
+
+void FrameLoop::Wake()
+{
+    WakeState& w = Waking();
+    std::function<void()> waker;
+    {
+        std::lock_guard lock(w.mutex);
+        w.woken = true;
+        waker = w.waker;
+    }
+    w.signal.notify_all();
+    if (waker) waker();
+}
+
+void FrameLoop::SetWaker(std::function<void()> waker)
+{
+    WakeState& w = Waking();
+    std::lock_guard lock(w.mutex);
+    w.waker = std::move(waker);
+}
+
+bool FrameLoop::WaitForWake(double seconds)
+{
+    WakeState& w = Waking();
+    std::unique_lock lock(w.mutex);
+    if (seconds > 0.0 && !w.woken) {
+        w.signal.wait_for(lock, std::chrono::duration<double>(seconds), [&w] { return w.woken; });
+    }
+    return std::exchange(w.woken, false);
+}
+
 void FrameLoop::ResetForTests()
 {
+    State().pacing.clear();
+    State().frameRequested = false;
+    State().requests.clear();
     for (auto& h : State().handlers) h->removed = true;
     State().handlers.clear();
     State().current = Phase::None;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace engine {
 
@@ -36,7 +37,33 @@ public:
     // One whole frame: pending scene loads, time, then every phase in order, then a requested quit.
     static void RunFrame();
     static Phase CurrentPhase();           // None between frames
-    static void ResetForTests();           // no handlers
+    static void ResetForTests();           // no handlers, no pacing sources or requests
+
+    // ---- Pacing between frames -----------------------------------------------------------------
+    // The program loop sleeps between frames while nothing can change what is shown. Whatever
+    // moves says when it needs its next frame: a pacing source answers, after each frame, how many
+    // realtime seconds may pass before it (0: the very next frame; Never: nothing pending).
+    // Built in: routines waiting for a frame (every frame), for seconds (when due) or for a
+    // condition (every frame for its first half second, then at the idle cadence), a scene load
+    // in progress, and the requests below. Main thread only, except Wake.
+    static constexpr double Never = std::numeric_limits<double>::infinity();
+    static constexpr double MaximumIdleWait = 0.25;   // the longest sleep: polled state stays fresh
+    using PacingSource = std::function<double()>;
+    static PhaseHandlerId AddPacingSource(PacingSource source);
+    static void RemovePacingSource(PhaseHandlerId id);
+    static void RequestFrame();                       // run the next frame without sleeping
+    static void RequestFrameIn(double seconds);       // a frame no later than this (realtime) from now
+    // Realtime seconds the loop may sleep now, from 0 (go on) to MaximumIdleWait.
+    static double SecondsUntilNextFrame();
+
+    // Any thread: a sleeping loop wakes now (work was handed to the main thread). The waker is
+    // how the program's wait is interrupted (for example an SDL user event); without one, Wake
+    // ends WaitForWake.
+    static void Wake();
+    static void SetWaker(std::function<void()> waker);
+    // Sleeps up to `seconds` unless Wake is called first (or was called since the last wait);
+    // true when woken.
+    static bool WaitForWake(double seconds);
 };
 
 } // namespace engine

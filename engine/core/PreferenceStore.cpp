@@ -252,6 +252,15 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
+std::string PreferenceStore::ValueAsText(std::string_view key) const
+{
+    const auto found = values.find(key);
+    if (found == values.end()) return "";
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+    if (const auto* number = std::get_if<int>(&found->second)) return std::to_string(*number);
+    return nlohmann::json(std::get<float>(found->second)).dump();
+}
+
 void PreferenceStore::DeleteKey(std::string_view key)
 {
     const auto found = values.find(key);

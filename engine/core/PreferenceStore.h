@@ -26,6 +26,9 @@ public:
     void SetFloat(std::string_view key, float value);
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     bool HasKey(std::string_view key) const;
+    // The value in text form whatever its type ("" when absent): a reader that expects text sees
+    // a number where text belongs instead of taking it for an empty value.
+    std::string ValueAsText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::vector<std::string> Keys() const;   // sorted

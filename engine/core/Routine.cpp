@@ -23,6 +23,7 @@ struct RoutineTask {
     int frame = 0;                 // frame in which the wait began
     std::uint64_t endPass = 0;     // end-of-frame pass in which the wait began
     double until = 0.0;
+    double since = 0.0;            // realtime when the wait began
     std::function<bool()> predicate;
     std::uint64_t awaited = 0;
     bool resuming = false;
@@ -139,6 +140,7 @@ Routine::promise_type::WaitAwaiter Begin(Routine::promise_type& promise, WaitKin
     RoutineTask& task = TaskOf(promise);
     task.kind = kind;
     task.frame = Time::FrameCount();
+    task.since = Time::RealtimeSinceStartup();
     task.endPass = GetScheduler().endPass;
     return {};
 }
@@ -318,6 +320,34 @@ void Routines::ResumeEndOfFramePhase()
         Resume(task);
     }
     Compact();
+}
+
+double Routines::SecondsUntilDue(double pollEverySeconds, double whenNothing)
+{
+    double due = whenNothing;
+    const double now = Time::RealtimeSinceStartup();
+    for (const auto& t : GetScheduler().tasks) {
+        if (!IsLive(*t)) continue;
+        double wait = whenNothing;
+        switch (t->kind) {
+        case WaitKind::Ready:
+        case WaitKind::NextFrame:
+        case WaitKind::EndOfFrame: wait = 0.0; break;
+        case WaitKind::Seconds: {
+            const double scale = Time::TimeScale();
+            if (scale > 0.0f) wait = (t->until - Time::Seconds()) / scale;
+            break;
+        }
+        case WaitKind::Realtime: wait = t->until - now; break;
+        case WaitKind::Until:
+        case WaitKind::While:
+            if (now - t->since < pollEverySeconds) wait = 0.0;
+            break;
+        case WaitKind::Routine: break;   // the awaited routine answers for itself
+        }
+        due = std::min(due, std::max(0.0, wait));
+    }
+    return due;
 }
 
 std::size_t Routines::RunningCount()

@@ -75,6 +75,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex)
     return operation;
 }
 
+bool SceneManager::HasPendingLoad() { return !State().pending.empty(); }
+
 void SceneManager::RunPendingLoad()
 {
     // Loads asked for while these run wait for the next frame.

@@ -44,6 +44,7 @@ public:
     static Event<int> sceneLoaded;         // build index of the scene just loaded
 
     static void RunPendingLoad();          // called by the frame loop at the start of a frame
+    static bool HasPendingLoad();          // a load waits for the next frame
     // Destroys every object of every scene now (OnDisable, OnDestroy); registrations stay.
     // Used at shutdown.
     static void UnloadAll();

@@ -16,6 +16,7 @@ struct TimeState {
     float unscaledDelta = 0.0f;
     float scale = 1.0f;
     float maximumDelta = 0.1f;
+    double idleWait = 0.0;                  // slept on purpose before the next frame
     double scaledSeconds = 0.0;
     double unscaledSeconds = 0.0;
     int frameCount = 0;
@@ -61,13 +62,16 @@ void Time::UseClock(std::unique_ptr<Clock> clock)
 
 Clock& Time::GetClock() { return *State().clock; }
 
+void Time::CountIdleWait(double seconds) { State().idleWait += std::max(0.0, seconds); }
+
 void Time::BeginFrame()
 {
     TimeState& s = State();
     const double now = s.clock->Seconds();
     const double elapsed = std::max(0.0, now - s.lastFrame);
     s.lastFrame = now;
-    s.unscaledDelta = static_cast<float>(std::min<double>(elapsed, s.maximumDelta));
+    s.unscaledDelta = static_cast<float>(std::min<double>(elapsed, s.maximumDelta + s.idleWait));
+    s.idleWait = 0.0;
     s.delta = s.unscaledDelta * s.scale;
     s.unscaledSeconds += s.unscaledDelta;
     s.scaledSeconds += s.delta;

@@ -28,7 +28,8 @@ private:
 
 // Frame timing, read by game code; the frame loop advances it once at the start of each frame.
 // The unscaled delta is capped at MaximumDeltaTime, so a long suspend is not a long frame;
-// RealtimeSinceStartup is not capped.
+// RealtimeSinceStartup is not capped. A sleep of the program loop between frames (see
+// CountIdleWait) is not a stall: it is added to the cap of the frame that follows it.
 class Time {
 public:
     static float DeltaTime();               // scaled by TimeScale; 0 before the first frame
@@ -44,6 +45,10 @@ public:
 
     static void UseClock(std::unique_ptr<Clock> clock);   // restarts realtime at 0
     static Clock& GetClock();
+
+    // The program loop slept this long on purpose since the last frame, with nothing moving: that
+    // time counts in full in the next frame's delta (the cap is for stalls such as a suspend).
+    static void CountIdleWait(double seconds);
 
     static void BeginFrame();               // called by the frame loop
     static void ResetForTests();            // steady clock, scale 1, counters 0

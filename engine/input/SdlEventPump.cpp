@@ -107,7 +107,7 @@ void SdlEventPump::Install() {
 void SdlEventPump::AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
 
 void SdlEventPump::Poll() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+    if (held || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         return;
     }
     SDL_Event event;
@@ -122,6 +122,22 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         Application::Quit();
         break;
     case SDL_WINDOWEVENT:
+        // Nothing is drawn while the window cannot be seen; any change to it draws the next frame.
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Graphics::Instance().SetVisible(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            Graphics::Instance().SetVisible(true);
+            break;
+        default:
+            break;
+        }
+        Graphics::Instance().Invalidate();
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             Renderer& renderer = Graphics::Instance().GetRenderer();

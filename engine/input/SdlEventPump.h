@@ -23,10 +23,13 @@ public:
     void Poll();                               // handles every queued SDL event now
     void Handle(const SDL_Event& event);       // one event (tests feed synthetic ones)
     void AddListener(Listener listener);
+    // While held, Poll leaves the events queued (the program loop holds them for one frame).
+    void Hold(bool held) { this->held = held; }
 
 private:
     SdlEventPump() = default;
     std::vector<Listener> listeners;
+    bool held = false;
 };
 
 }  // namespace engine

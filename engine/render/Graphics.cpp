@@ -8,8 +8,12 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <limits>
 
 namespace engine {
@@ -108,20 +112,85 @@ void AppendWorld(const Camera& camera, DrawList& out, std::vector<WorldItem>& it
     }
 }
 
-std::vector<Camera*> SortedCameras() {
-    std::vector<Camera*> cameras;
+void SortedCameras(std::vector<Camera*>& cameras) {
+    cameras.clear();
     for (Camera* camera : Camera::AllCameras()) {
         if (camera->IsActiveAndEnabled()) {
             cameras.push_back(camera);
         }
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return cameras;
+}
+
+// Exact comparisons: a change too small for the engine's approximate equality may still move a
+// pixel.
+bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool Same(const DrawQuad& a, const DrawQuad& b) {
+    return a.texture == b.texture && Same(a.corners[0], b.corners[0]) && Same(a.corners[1], b.corners[1]) &&
+           Same(a.corners[2], b.corners[2]) && Same(a.corners[3], b.corners[3]) && Same(a.uv, b.uv) &&
+           Same(a.color, b.color);
+}
+bool Same(const TextRun& a, const TextRun& b) {
+    return a.size == b.size && a.style == b.style && Same(a.color, b.color) && Same(a.position, b.position) &&
+           a.text == b.text && a.font == b.font;
+}
+bool Same(const DrawTriangles& a, const DrawTriangles& b) {
+    if (a.texture != b.texture || a.vertices.size() != b.vertices.size() || a.indices != b.indices) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+        const DrawVertex& u = a.vertices[i];
+        const DrawVertex& v = b.vertices[i];
+        if (!Same(u.position, v.position) || !Same(u.uv, v.uv) || !Same(u.color, v.color)) {
+            return false;
+        }
+    }
+    return true;
+}
+bool Same(const ClipPush& a, const ClipPush& b) { return Same(a.rect, b.rect); }
+bool Same(const ClipPop&, const ClipPop&) { return true; }
+
+bool Same(const DrawCommand& a, const DrawCommand& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    return std::visit([&b](const auto& x) { return Same(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
+}
+
+// The identity and pixel version of every texture a list draws, in order.
+using TextureStamp = std::pair<std::uint64_t, std::uint32_t>;
+void Stamp(const Texture* texture, std::vector<TextureStamp>& out) {
+    if (texture != nullptr) {
+        out.emplace_back(texture->Id(), texture->Version());
+    }
+}
+void StampTextures(const DrawList& list, std::vector<TextureStamp>& out) {
+    out.clear();
+    for (const DrawCommand& command : list.Commands()) {
+        if (const auto* quad = std::get_if<DrawQuad>(&command)) {
+            Stamp(quad->texture, out);
+        } else if (const auto* tris = std::get_if<DrawTriangles>(&command)) {
+            Stamp(tris->texture, out);
+        }
+    }
 }
 
 }  // namespace
 
-Graphics::Graphics() : renderer(std::make_unique<HeadlessRenderer>(Screen::Width(), Screen::Height())) {}
+struct Graphics::Scratch {
+    std::vector<WorldItem> items;
+    std::vector<Camera*> cameras;
+    std::vector<TextureStamp> building;
+    std::vector<TextureStamp> drawn;
+};
+
+void Graphics::ScratchDeleter::operator()(Scratch* s) const { delete s; }
+
+Graphics::Graphics()
+    : renderer(std::make_unique<HeadlessRenderer>(Screen::Width(), Screen::Height())), scratch(new Scratch) {}
 
 Graphics& Graphics::Instance() {
     auto& slot = Slot();
@@ -134,48 +203,90 @@ Graphics& Graphics::Instance() {
 void Graphics::ResetForTests() {
     if (Slot() && Slot()->phaseHandler != 0) {
         FrameLoop::RemovePhaseHandler(Slot()->phaseHandler);
+        FrameLoop::RemovePacingSource(Slot()->pacingSource);
     }
     Slot().reset();
 }
 
 void Graphics::SetRenderer(std::unique_ptr<Renderer> next) {
     renderer = next ? std::move(next) : std::make_unique<HeadlessRenderer>(Screen::Width(), Screen::Height());
+    invalid = true;
 }
 
 int Graphics::AddScreenLayer(int order, LayerFill fill) {
     const int token = nextToken++;
     layers.push_back(Layer{token, order, std::move(fill)});
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    layersChanged = true;
     return token;
 }
 
 void Graphics::RemoveScreenLayer(int token) {
     layers.erase(std::remove_if(layers.begin(), layers.end(), [token](const Layer& l) { return l.token == token; }),
                  layers.end());
+    layersChanged = true;
+}
+
+void Graphics::SetVisible(bool shown) {
+    if (shown && !visible) {
+        invalid = true;
+    }
+    visible = shown;
 }
 
 void Graphics::BuildFrame(DrawList& out) {
     out.Clear();
-    std::vector<WorldItem> items;
-    for (Camera* camera : SortedCameras()) {
-        AppendWorld(*camera, out, items);
+    SortedCameras(scratch->cameras);
+    for (Camera* camera : scratch->cameras) {
+        AppendWorld(*camera, out, scratch->items);
     }
-    // A snapshot, so a layer that misbehaves by removing layers cannot break the iteration.
-    const std::vector<Layer> snapshot = layers;
-    for (const Layer& layer : snapshot) {
+    // A snapshot, so a layer that misbehaves by adding or removing layers cannot break the
+    // iteration (the change shows in the next frame). It is copied only after the layers changed.
+    if (layersChanged) {
+        layerSnapshot = layers;
+        layersChanged = false;
+    }
+    for (const Layer& layer : layerSnapshot) {
         if (layer.fill) {
             Log::Guarded("screen layer", [&] { layer.fill(out); });
         }
     }
 }
 
+bool Graphics::SameAsLastDrawn(const DrawList& frame, const Color& clear) {
+    StampTextures(frame, scratch->building);
+    if (!hasDrawn || invalid || renderer->WantsAnotherPass() || !Same(clear, lastClear) ||
+        frame.Size() != lastFrame.Size() || scratch->building != scratch->drawn) {
+        return false;
+    }
+    const auto& a = frame.Commands();
+    const auto& b = lastFrame.Commands();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!Same(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Graphics::RenderFrame() {
-    DrawList frame;
-    BuildFrame(frame);
-    const std::vector<Camera*> cameras = SortedCameras();
-    const Color clear = cameras.empty() ? clearColor : cameras.front()->backgroundColor;
-    renderer->Render(frame, clear);
-    lastFrame = std::move(frame);
+    drawnThisFrame = false;
+    BuildFrame(building);
+    if (!visible) {
+        return;                                             // nothing is drawn unseen
+    }
+    const Color clear = scratch->cameras.empty() ? clearColor : scratch->cameras.front()->backgroundColor;
+    if (SameAsLastDrawn(building, clear)) {
+        return;
+    }
+    renderer->Render(building, clear);
+    std::swap(lastFrame, building);
+    std::swap(scratch->drawn, scratch->building);
+    lastClear = clear;
+    hasDrawn = true;
+    invalid = false;
+    drawnThisFrame = true;
+    ++framesDrawn;
 }
 
 bool Graphics::SaveScreenshot(const std::string& pngPath) { return renderer->SaveLastFrame(pngPath); }
@@ -189,6 +300,14 @@ void Graphics::Install() {
         FrameLoop::RemovePhaseHandler(phaseHandler);
     }
     phaseHandler = FrameLoop::AddPhaseHandler(Phase::Render, [this](Phase) { RenderFrame(); });
+    if (pacingSource != 0) {
+        FrameLoop::RemovePacingSource(pacingSource);
+    }
+    // A frame that was drawn may be the first of a movement: the next one follows at once.
+    pacingSource = FrameLoop::AddPacingSource([this] {
+        const bool pending = visible && (drawnThisFrame || invalid || renderer->WantsAnotherPass());
+        return pending ? 0.0 : FrameLoop::Never;
+    });
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     virtual int Height() const = 0;
     virtual void Resize(int width, int height) = 0; // the window or surface changed size
     virtual bool IsHeadless() const = 0;            // true when nothing is really drawn
+    // True when the last frame drew something provisionally (a resampled copy still to be made),
+    // so the same list drawn again would look better: the next frame is drawn even unchanged.
+    virtual bool WantsAnotherPass() const { return false; }
 
     // Writes the last rendered frame as a PNG; false (and a log line) when there is no frame or
     // the file cannot be written.

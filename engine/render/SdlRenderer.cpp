@@ -126,6 +126,7 @@ struct SdlRenderer::State {
     };
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled;
     int scaledBuiltThisFrame = 0;
+    bool provisional = false;                // a copy drawn this frame was drawn scaled instead
     static constexpr int kScaledBuildsPerFrame = 8;
     static constexpr int kScaledMaxPixels = 4096 * 4096 / 4;   // larger areas are scaled as drawn
 
@@ -454,6 +455,7 @@ struct SdlRenderer::State {
         auto it = scaled.find(key);
         if (it == scaled.end()) {
             scaled.emplace(key, ScaledCopy{nullptr, frame, false});
+            provisional = true;
             return nullptr;
         }
         ScaledCopy& copy = it->second;
@@ -463,6 +465,7 @@ struct SdlRenderer::State {
             return &copy;
         }
         if (previous < frame - 1 || scaledBuiltThisFrame >= kScaledBuildsPerFrame) {
+            provisional = true;
             return nullptr;
         }
         ++scaledBuiltThisFrame;
@@ -591,9 +594,16 @@ struct SdlRenderer::State {
         const SDL_FRect dst{left, height - top, right - left, top - bottom};
         const SDL_Color color = ToSdl(quad.color);
         if (texture == nullptr) {
-            if (SDL_SetRenderDrawColor(renderer.get(), color.r, color.g, color.b, color.a) != 0 ||
+            // An opaque fill replaces the pixels: no blending.
+            const SDL_BlendMode mode = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (SDL_SetRenderDrawBlendMode(renderer.get(), mode) != 0 ||
+                SDL_SetRenderDrawColor(renderer.get(), color.r, color.g, color.b, color.a) != 0 ||
                 SDL_RenderFillRectF(renderer.get(), &dst) != 0) {
                 LogSdlError("SDL_RenderFillRectF");
+            }
+            // Untextured triangles take the renderer's mode: it stays blending between fills.
+            if (mode != SDL_BLENDMODE_BLEND && SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND) != 0) {
+                LogSdlError("SDL_SetRenderDrawBlendMode");
             }
             return true;
         }
@@ -662,7 +672,7 @@ struct SdlRenderer::State {
         }
         scratchIndices.assign({0, 1, 2, 0, 2, 3});
         if (texture != nullptr) {
-            SetBlend(texture, false, 255);
+            SetBlend(texture, textures[quad.texture->Id()].opaque, color.a);
             if (SDL_SetTextureColorMod(texture, 255, 255, 255) != 0 || SDL_SetTextureAlphaMod(texture, 255) != 0) {
                 LogSdlError("SDL_SetTextureColorMod");
             }
@@ -740,6 +750,7 @@ struct SdlRenderer::State {
 
     void RenderFrame(const DrawList& list, const Color& clear) {
         ++frame;
+        provisional = false;
         const int heightPx = OutputHeight();
         const float height = static_cast<float>(heightPx);
         clips.clear();
@@ -991,6 +1002,8 @@ std::u32string SdlRenderer::MissingGlyphs(const std::string& font, std::string_v
     }
     return missing;
 }
+
+bool SdlRenderer::WantsAnotherPass() const { return state->provisional; }
 
 bool SdlRenderer::IsOffscreen() const { return state->surface != nullptr; }
 SDL_Renderer* SdlRenderer::NativeRenderer() const { return state->renderer.get(); }

@@ -36,6 +36,7 @@ public:
     int Height() const override;
     void Resize(int width, int height) override;
     bool IsHeadless() const override { return false; }
+    bool WantsAnotherPass() const override;
     // Off-screen: writes the surface. In a window: writes the copy of the last frame, which is
     // kept only after `KeepFrameCopies(true)`.
     bool SaveLastFrame(const std::string& pngPath) override;

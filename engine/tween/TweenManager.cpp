@@ -32,8 +32,10 @@ TweenManager& TweenManager::Instance()
 
 void TweenManager::ResetForTests()
 {
-    if (instance != nullptr && phaseInstalled)
+    if (instance != nullptr && phaseInstalled) {
         FrameLoop::RemovePhaseHandler(instance->phaseHandler);
+        FrameLoop::RemovePacingSource(instance->pacingSource);
+    }
     delete instance;
     instance = nullptr;
 }
@@ -46,6 +48,9 @@ void TweenManager::Install()
     phaseHandler = FrameLoop::AddPhaseHandler(Phase::Tweens, [sentinel](Phase) {
         TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     });
+    // Any tween, running or waiting out its delay, needs every frame.
+    pacingSource = FrameLoop::AddPacingSource(
+        [] { return instance != nullptr && instance->Count() > 0 ? 0.0 : FrameLoop::Never; });
 }
 
 TweenId TweenManager::Start(GameObject* target, float duration, Actions actions)

@@ -60,6 +60,7 @@ private:
     std::map<TweenId, std::unique_ptr<Entry>> entries;   // in creation order
     TweenId nextId = 1;
     unsigned long long phaseHandler = 0;
+    unsigned long long pacingSource = 0;
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ void RegisterLibraryDebugPages()
     DebugMenuPageRegistry::Register<NativePopupsDebugMenu>("NativePopupsDebugMenu");
     DebugMenuPageRegistry::Register<FileCacheDebugMenu>("FileCacheDebugMenu");
     DebugMenuPageRegistry::Register<ConsentDebugMenu>("ConsentDebugMenu");
+    DebugMenuPageRegistry::Register<StatusBarDebugPage>("StatusBarDebugPage");
 }
 
 } // namespace korvet

@@ -104,3 +104,22 @@ void NativeUtilsDebugMenu::RebuildPage()
 }
 
 } // namespace korvet
+
+#include "korvet/native/StatusBar.h"
+
+namespace korvet {
+
+void StatusBarDebugPage::BuildPage()
+{
+    using Applier = StatusBarAndroid::Applier;
+    AddLongText("StatusBarState", "");
+    AddButton("Visible", [] { Applier().SetStatusBarVisibility(true).Apply(); }, "SetStatusBarVisibility");
+    AddButton("Invisible", [] { Applier().SetStatusBarVisibility(false).Apply(); }, "SetStatusBarVisibility");
+    AddLongText("StatusBarColor", "");
+    AddButton("Black", [] { Applier().SetStatusBarTextColorBlack(true).Apply(); }, "SetStatusBarTextColorBlack");
+    AddButton("White", [] { Applier().SetStatusBarTextColorBlack(false).Apply(); }, "SetStatusBarTextColorBlack");
+    AddText("Last Visibility Set:", [] { return std::to_string(StatusBarAndroid::LastSetUiVisibilityValue()); });
+    AddText("Last Window Flags Set:", [] { return std::to_string(StatusBarAndroid::LastWindowSetFlags()); });
+}
+
+} // namespace korvet

@@ -39,3 +39,17 @@ protected:
 };
 
 } // namespace korvet
+
+namespace korvet {
+
+// "StatusBar": show or hide the Android status bar, dark or light text, and the values the window
+// last read back.
+class StatusBarDebugPage : public DebugMenuPage {
+public:
+    std::string GetPageTitle() const override { return "StatusBar"; }
+
+protected:
+    void BuildPage() override;
+};
+
+} // namespace korvet

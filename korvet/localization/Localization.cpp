@@ -1,5 +1,7 @@
 #include "korvet/localization/Localization.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/Application.h"
 #include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/core/data/DataCacheLite.h"
@@ -20,7 +22,7 @@ void from_json(const nlohmann::json& json, Localization::StoredData& record)
 {
     record = {};
     record.TestModeEnable = json.at("TestModeEnable").get<bool>();
-    const int language = json.at("TestModeLang").get<int>();
+    const int language = JsonNumbers::Int32At(json, "TestModeLang");
     if (language < 0 || language > static_cast<int>(DeviceLanguage::Unknown))
         throw std::out_of_range("TestModeLang is not a language number");
     record.TestModeLang = static_cast<DeviceLanguage>(language);

@@ -15,6 +15,13 @@ void LocalizationLoaderResources::Load(DeviceLanguage language, LocalizationData
         for (auto& table : engine::Resources::LoadAllTexts(folder + "/" + Localization::GetLangCode(language)))
             tables.push_back(std::move(table));
     }
+    if (tables.empty() && warnedLanguages.insert(language).second) {
+        // Every text of the language would show as its [id]: said once, not on every update.
+        std::string where;
+        for (const auto& folder : localizationFolders) where += (where.empty() ? "" : ", ") + folder + "/" + Localization::GetLangCode(language);
+        Logger::LogErrorFormat("Localization: no string table for {0} under {1}; its texts show as their ids",
+                               Localization::GetLangCode(language), where);
+    }
     for (const auto& table : tables) {
         try {
             const auto unknown = data.AddJsonData(table.text);

@@ -4,6 +4,7 @@
 
 #include "engine/core/SystemLanguage.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ public:
 };
 
 // Every text resource under "<folder>/<language code>" of each folder, folders in list order, so
-// later folders override earlier ones. A table that cannot be read is logged and skipped.
+// later folders override earlier ones. A table that cannot be read is logged and skipped; a
+// language without any table is logged once.
 class LocalizationLoaderResources : public ILocalizationLoader {
 public:
     explicit LocalizationLoaderResources(std::vector<std::string> localizationFolders)
@@ -29,6 +31,7 @@ public:
 
 private:
     std::vector<std::string> localizationFolders;
+    std::set<DeviceLanguage> warnedLanguages;   // languages found without any table, logged once
 };
 
 } // namespace korvet

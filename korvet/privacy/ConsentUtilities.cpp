@@ -1,5 +1,7 @@
 #include "korvet/privacy/ConsentUtilities.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/Resources.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/native/Native.h"
@@ -96,12 +98,15 @@ std::optional<ConsentUtilities::ZipCodeRanges> ConsentUtilities::ParseRanges(con
     }
     ZipCodeRanges ranges;
     for (const auto& entry : json["AllRanges"]) {
-        if (!entry.is_object() || !entry.contains("b") || !entry.contains("e") || !entry["b"].is_number_integer() ||
-            !entry["e"].is_number_integer()) {
+        if (!entry.is_object() || !entry.contains("b") || !entry.contains("e")) {
             Logger::LogError("Zip code ranges: an entry without integer \"b\" and \"e\" was skipped");
             continue;
         }
-        ranges.AllRanges.push_back({entry["b"].get<int>(), entry["e"].get<int>()});
+        try {
+            ranges.AllRanges.push_back({JsonNumbers::ToInt32(entry["b"], "b"), JsonNumbers::ToInt32(entry["e"], "e")});
+        } catch (const std::invalid_argument& e) {
+            Logger::LogError(std::string("Zip code ranges: an entry was skipped: ") + e.what());
+        }
     }
     return ranges;
 }

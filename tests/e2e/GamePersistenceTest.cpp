@@ -1,5 +1,6 @@
 // The whole program over one data directory, run after run: the game in progress comes back, and a
 // damaged record of the game never keeps the next start from a dealt game.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,8 @@ protected:
         game.Save();
     }
 
+    void CheckDamagedRecords(const std::vector<std::string>& keys);
+
     fs::path root;
 };
 
@@ -170,8 +173,9 @@ TEST_F(GamePersistence, TheFirstDealIsFoundAgainByTheNextRun)
 }
 
 // Each record the game keeps, damaged in turn: the next start logs it, keeps it aside under its key
-// plus ".bak" and still reaches a dealt game.
-TEST_F(GamePersistence, ADamagedRecordIsSetAsideAndTheGameStillStarts)
+// plus ".bak" (numbered after an earlier failure) and still reaches a dealt game. The cases of the
+// keys named run (one test per group of keys, so that they run side by side).
+void GamePersistence::CheckDamagedRecords(const std::vector<std::string>& keys)
 {
     const fs::path pristine = root / "pristine";
     // The library's own records (terms, consent) from a first run, then the game's.
@@ -190,33 +194,57 @@ TEST_F(GamePersistence, ADamagedRecordIsSetAsideAndTheGameStillStarts)
 
     nlohmann::json unplayable = seededGame;
     unplayable["pile2"].push_back(unplayable["pile1"][0]); // one card in two piles
+    nlohmann::json wonMidGame = seededGame;
+    wonMidGame["isWon"] = true;
+    nlohmann::json hugeScore = seededGame;
+    hugeScore["score"] = 1e30;
+    nlohmann::json shortHistory = seededGame;
+    shortHistory["moves"].erase(0);
+    const auto encoded = [](const nlohmann::json& json) { return korvet::DataCache::EncodeBase64(json.dump()); };
     struct Case {
+        std::string what;
         std::string key;
-        std::string stored;
-        bool gameKept; // the game in progress survives; otherwise a new one is dealt
+        nlohmann::json stored;   // the store's value under the key
+        bool gameKept;           // the game in progress survives; otherwise a new one is dealt
+        bool earlierBackup = false;   // a ".bak" of an earlier failure is there already
     };
     const std::string notBase64 = "%%% not Base64 %%%";
     const std::string notJson = korvet::DataCache::EncodeBase64("{\"broken\": ");
     const std::vector<Case> cases = {
-        {"CurrentGame", notBase64, true},
-        {"CurrentGame", korvet::DataCache::EncodeBase64("[1, 2]"), true},
-        {"Games_Normal", notBase64, false},
-        {"Games_Normal", notJson, false},
-        {"Games_Normal", korvet::DataCache::EncodeBase64(unplayable.dump()), false},
-        {"Statistics", notBase64, true},
-        {"Statistics", notJson, true},
-        {"Settings", notBase64, true},
-        {"Settings", korvet::DataCache::EncodeBase64(R"({"soundOn": "loud"})"), true},
-        {"terms", notJson, true},
+        {"current game not Base64", "CurrentGame", notBase64, true},
+        {"current game not text", "CurrentGame", korvet::DataCache::EncodeBase64("[1, 2]"), true},
+        {"current game naming a game not stored", "CurrentGame", korvet::DataCache::EncodeBase64("\"2026-05-01\""), true},
+        {"game not Base64", "Games_Normal", notBase64, false},
+        {"game not JSON", "Games_Normal", notJson, false},
+        {"game with a card in two piles", "Games_Normal", encoded(unplayable), false},
+        {"game won in the middle", "Games_Normal", encoded(wonMidGame), false},
+        {"game with a score beyond an integer", "Games_Normal", encoded(hugeScore), false},
+        {"game whose history does not lead to its deal", "Games_Normal", encoded(shortHistory), false},
+        {"game stored as a number", "Games_Normal", 1234, false},
+        {"statistics not Base64", "Statistics", notBase64, true},
+        {"statistics not JSON", "Statistics", notJson, true},
+        {"statistics stored as a number", "Statistics", 5, true},
+        {"statistics of another shape", "Statistics", encoded({{"Draw1", {{"TotalGames", 3}}}}), true},
+        {"statistics with more won than played", "Statistics", encoded({{"TotalGamesDraw1", 1}, {"WonGamesDraw1", 50}}), true},
+        {"statistics counter as a float", "Statistics", encoded({{"TotalGamesDraw1", 1e30}}), true},
+        {"statistics failing a second time", "Statistics", notJson, true, true},
+        {"settings not Base64", "Settings", notBase64, true},
+        {"settings of a wrong type", "Settings", korvet::DataCache::EncodeBase64(R"({"soundOn": "loud"})"), true},
+        {"settings of another shape", "Settings", encoded({{"theme", {{"board", 1}}}}), true},
+        {"settings theme as a float", "Settings", encoded({{"boardThemeID", 1e30}}), true},
+        {"settings stored as a float", "Settings", 2.5, true},
+        {"terms not JSON", "terms", notJson, true},
     };
     int index = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key + " stored as " + c.stored);
+        if (std::find(keys.begin(), keys.end(), c.key) == keys.end()) continue;
+        SCOPED_TRACE(c.what);
         const fs::path dataDir = root / ("damaged" + std::to_string(index++));
         fs::create_directories(dataDir);
         nlohmann::json store = Store(pristine);
         ASSERT_TRUE(store.contains(c.key));
         store[c.key] = c.stored;
+        if (c.earlierBackup) store[c.key + ".bak"] = "the first failure";
         std::ofstream(dataDir / "prefs.json") << store.dump();
 
         const e2e::ProgramRun program = Run(dataDir);
@@ -224,7 +252,12 @@ TEST_F(GamePersistence, ADamagedRecordIsSetAsideAndTheGameStillStarts)
         const std::string log = ReadAll(dataDir / "log.txt");
         EXPECT_NE(log.find("'" + c.key + "'"), std::string::npos) << log;
         const nlohmann::json after = Store(dataDir);
-        EXPECT_EQ(after.value(c.key + ".bak", ""), c.stored);
+        const std::string backupKey = c.key + (c.earlierBackup ? ".bak.1" : ".bak");
+        const std::string storedText = c.stored.is_string() ? c.stored.get<std::string>() : c.stored.dump();
+        EXPECT_EQ(after.value(backupKey, ""), storedText);
+        if (c.earlierBackup) {
+            EXPECT_EQ(after.value(c.key + ".bak", ""), "the first failure");
+        }
         const nlohmann::json game = Record(after, "Games_Normal");
         ASSERT_FALSE(game.is_null()) << log;
         solitaire::GameDataSaved record;
@@ -234,5 +267,13 @@ TEST_F(GamePersistence, ADamagedRecordIsSetAsideAndTheGameStillStarts)
         EXPECT_EQ(Record(after, "terms").value("ConsentGiven", false), true);
     }
 }
+
+TEST_F(GamePersistence, ADamagedCurrentGameTextIsSetAsideAndTheGameStillStarts) { CheckDamagedRecords({"CurrentGame"}); }
+
+TEST_F(GamePersistence, ADamagedGameIsSetAsideAndANewGameIsDealt) { CheckDamagedRecords({"Games_Normal"}); }
+
+TEST_F(GamePersistence, DamagedStatisticsAreSetAsideAndTheGameStillStarts) { CheckDamagedRecords({"Statistics"}); }
+
+TEST_F(GamePersistence, DamagedSettingsOrTermsAreSetAsideAndTheGameStillStarts) { CheckDamagedRecords({"Settings", "terms"}); }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/e2e/PlaySession.h"
 
+#include "tests/game/support/FittingHistory.h"
+
 #include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
@@ -21,7 +23,10 @@
 #include "game/logic/model/MoveModel.h"
 #include "game/logic/model/ScoreModel.h"
 #include "game/logic/settings/SettingsController.h"
+#include "game/logic/rules/MoveCommands.h"
 #include "game/logic/rules/StackUtility.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/deals/CardDistribution.h"
 #include "game/logic/model/TimeModel.h"
 #include "game/view/GameScene.h"
 #include "game/view/board/CardManager.h"
@@ -34,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -165,6 +171,12 @@ int PlaySession::Run()
         return -1;
     }
     ran = true;
+    if (setup.savedGame) {
+        if (const std::optional<std::string> error = setup.savedGame->Validate()) {
+            failure = "the stored game of the setup would be refused: " + *error;
+            return -1;
+        }
+    }
     WriteStore();
     engine::Log::SetConsoleEnabled(false);
     app::ProgramOptions options;
@@ -289,6 +301,7 @@ GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<Pla
             record.PileIds(type).push_back(id);
         }
     }
+    testing::GiveFittingHistory(record);
     return record;
 }
 

@@ -89,7 +89,8 @@ private:
 };
 
 // A game record: the thirteen piles given bottom first as (suit, value, faceDown); every card
-// listed once. The deal and rules are those of a fresh game.
+// listed once. The rules are those of a fresh game; a history (made up) leads there from a deal
+// (made up to fit), as a stored game must.
 struct PlacedCard {
     Suit suit;
     int value;

@@ -92,7 +92,7 @@ TEST_P(DealtTableTest, ShowsTheCardsThePilesAndTheHud)
         seen->lastPile = PlaySession::StackOnScreen(StackType::S7);
         return true;
     });
-    ASSERT_EQ(play.Run(), 0);
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
     ASSERT_TRUE(play.Finished()) << play.Failure();
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
     EXPECT_TRUE(play.LogErrors().empty()) << play.LogErrors().front();
@@ -141,21 +141,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, DealtTableTest,
 
 // ---- Moves by pointer -------------------------------------------------------------------------------
 
-// Three short piles over a full stock: the ace of hearts on S1, the eight of hearts on S2 and the
-// nine of clubs on S3, each over a card face down.
+// Three short piles: the ace of hearts on S1, the eight of hearts on S2 and the nine of clubs on
+// S3, each over a card face down; a full stock of 24 and the rest on S4 to S7, face down under
+// their top card, as a deal leaves them.
 GameDataSaved MovesRecord()
 {
     std::set<std::pair<Suit, int>> used = {{Suit::Hearts, 1}, {Suit::Hearts, 8}, {Suit::Clubs, 9},
                                            {Suit::Spades, 13}, {Suit::Diamonds, 12}, {Suit::Clubs, 11}};
-    std::vector<PlacedCard> stock;
+    std::vector<PlacedCard> rest;
     for (Suit suit : {Suit::Hearts, Suit::Spades, Suit::Clubs, Suit::Diamonds}) {
         for (int v = 1; v <= 13; ++v) {
-            if (!used.count({suit, v})) stock.push_back({suit, v, true});
+            if (!used.count({suit, v})) rest.push_back({suit, v, true});
         }
+    }
+    const std::vector<PlacedCard> stock(rest.begin(), rest.begin() + 24);
+    std::vector<std::vector<PlacedCard>> piles(4);
+    const int sizes[4] = {5, 5, 6, 6};
+    auto next = rest.begin() + 24;
+    for (int p = 0; p < 4; ++p) {
+        piles[p].assign(next, next + sizes[p]);
+        next += sizes[p];
+        piles[p].back().faceDown = false;
     }
     return BuildRecord({{StackType::S1, {{Suit::Spades, 13, true}, {Suit::Hearts, 1, false}}},
                         {StackType::S2, {{Suit::Diamonds, 12, true}, {Suit::Hearts, 8, false}}},
                         {StackType::S3, {{Suit::Clubs, 11, true}, {Suit::Clubs, 9, false}}},
+                        {StackType::S4, piles[0]},
+                        {StackType::S5, piles[1]},
+                        {StackType::S6, piles[2]},
+                        {StackType::S7, piles[3]},
                         {StackType::Buy, stock}});
 }
 
@@ -167,7 +181,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
     play.Settle();
     play.Then("the stored game is on the table", [] {
         EXPECT_EQ(Stack(StackType::S1).Count(), 2);
-        EXPECT_EQ(Stack(StackType::Buy).Count(), 46);
+        EXPECT_EQ(Stack(StackType::Buy).Count(), 24);
         return true;
     });
 
@@ -212,7 +226,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
     play.Settle();
     play.Then("one card drawn", [] {
         EXPECT_EQ(Stack(StackType::Discard).Count(), 1);
-        EXPECT_EQ(Stack(StackType::Buy).Count(), 45);
+        EXPECT_EQ(Stack(StackType::Buy).Count(), 23);
         EXPECT_TRUE(Stack(StackType::Discard).Top() && !Stack(StackType::Discard).Top()->IsFacedDown);
         return true;
     });
@@ -221,7 +235,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
     play.Settle();
     play.Then("the draw is undone", [] {
         EXPECT_EQ(Stack(StackType::Discard).Count(), 0);
-        EXPECT_EQ(Stack(StackType::Buy).Count(), 46);
+        EXPECT_EQ(Stack(StackType::Buy).Count(), 24);
         EXPECT_EQ(Stack(StackType::S3).Count(), 3);
         return true;
     });
@@ -240,7 +254,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
         EXPECT_EQ(PlaySession::CardsInPiles(), 52);
         return true;
     });
-    ASSERT_EQ(play.Run(), 0);
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
     EXPECT_TRUE(play.Finished());
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
     EXPECT_TRUE(play.LogErrors().empty()) << play.LogErrors().front();
@@ -303,7 +317,7 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
         EXPECT_EQ(PlaySession::Screens()->PopupCount(), 0);
         return true;
     });
-    ASSERT_EQ(play.Run(), 0);
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
     EXPECT_TRUE(*sawMoving);
     EXPECT_TRUE(play.LogErrors().empty()) << play.LogErrors().front();

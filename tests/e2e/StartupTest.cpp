@@ -3,6 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -43,6 +47,45 @@ TEST_F(Startup, RunsThirtyFramesQuitsAndLeavesItsStoreAndLog)
     EXPECT_NE(log.find("starting "), std::string::npos) << log;
     EXPECT_NE(log.find("data directory: " + dataDir.string()), std::string::npos) << log;
     EXPECT_NE(log.find("stopped after 30 frames"), std::string::npos) << log;
+}
+
+// With nothing moving the program sleeps between frames and draws nothing new, yet the frame it
+// leaves behind is the whole table.
+TEST_F(Startup, AnIdleTableSleepsBetweenFramesAndStillShowsTheTable)
+{
+    fs::create_directories(dataDir);
+    // The user agreement accepted, so the dealt table is all there is.
+    std::ofstream(dataDir / "prefs.json")
+        << R"({"terms":"eyJDb25zZW50R2l2ZW4iOnRydWV9","data_cache_keylist":"eyJJZHMiOltdfQ=="})";
+    const fs::path shot = dataDir / "idle.png";
+    const std::string data = dataDir.string();
+    const std::string png = shot.string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(KV_SOLITAIRE_PATH, KV_SOLITAIRE_PATH, "--offscreen", "--data-dir", data.c_str(), "--screenshot",
+                png.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    constexpr int Seconds = 8;
+    ::sleep(Seconds);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string log = ReadAll(dataDir / "log.txt");
+    const std::size_t at = log.find("stopped after ");
+    ASSERT_NE(at, std::string::npos) << log;
+    int frames = 0;
+    int drawn = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "stopped after %d frames, %d drawn", &frames, &drawn), 2) << log;
+    // The deal moves for about two seconds at the frame rate; afterwards a few frames a second.
+    EXPECT_LT(frames, Seconds * 60 / 2) << log;
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(drawn, frames);
+    const std::string image = ReadAll(shot);
+    ASSERT_GT(image.size(), 10000u) << "a table, not a blank frame";
 }
 
 TEST_F(Startup, ADamagedStoreDoesNotStopTheProgram)

@@ -14,6 +14,7 @@
 #include "game/logic/rules/StackUtility.h"
 #include "game/logic/statistics/StatisticsController.h"
 #include "engine/core/PreferenceStore.h"
+#include "korvet/core/data/JsonNumbers.h"
 #include "game/logic/rules/TimeClock.h"
 #include "game/logic/deals/WinningDealsManager.h"
 #include "engine/core/Log.h"
@@ -275,7 +276,7 @@ void GameController::EndGame(bool won)
     if (won) {
         if (IGameAnalytics* analytics = korvet::ServiceLocator<IGameAnalytics>::Instance()) {
             analytics->EventGameWin(scoreController.ScoreData().Value(), commandController.MoveData().MoveCount(),
-                                    static_cast<int>(timeController.TimeData().GameTime()), gameData->Date);
+                                    korvet::SaturatingTruncate(timeController.TimeData().GameTime()), gameData->Date);
         }
     }
 }

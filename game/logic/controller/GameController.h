@@ -115,6 +115,10 @@ public:
     // The first game on a device: a pre-solved standard draw-one deal of completion 91 or more,
     // or a random deal when no deal list can be read; the player's rules.
     void StartFirstGame();
+    // Takes back a saved game's whole history on a scratch table (no view, sound, statistics or
+    // settings) and compares the table it comes to with the deal of its distribution; why the two
+    // differ, or none. The record must already hold 52 distinct cards, each in one pile.
+    static std::optional<std::string> CheckHistoryLeadsToDeal(const GameDataSaved& record);
     // The stored current game, or else the first game.
     void ResumeGame();
     // Saves the current game, then rebuilds the game stored for the date; false when none is

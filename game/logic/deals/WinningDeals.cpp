@@ -1,5 +1,7 @@
 #include "game/logic/deals/WinningDeals.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/Random.h"
 
 #include <nlohmann/json.hpp>
@@ -9,7 +11,7 @@ namespace solitaire {
 void from_json(const nlohmann::json& json, WinningDeal& deal)
 {
     deal.deal = json.at("deal").get<std::string>();
-    deal.completion = json.at("completion").get<float>();
+    deal.completion = korvet::JsonNumbers::FloatAt(json, "completion");
 }
 
 void to_json(nlohmann::json& json, const WinningDeal& deal)

@@ -2,6 +2,7 @@
 
 #include "game/logic/controller/GameController.h"
 #include "game/logic/ports/SoundType.h"
+#include "korvet/core/data/JsonNumbers.h"
 #include "korvet/core/logging/Logger.h"
 
 namespace solitaire {
@@ -21,7 +22,7 @@ bool CommandController::DoCommand(std::unique_ptr<BaseCommand> command)
     BaseCommand& running = *command;
     moveData.CommandStack.push_back(std::move(command));
     running._Do(game);
-    moveData.SetMoveCount(moveData.MoveCount() + 1);
+    moveData.SetMoveCount(korvet::SaturatingAdd(moveData.MoveCount(), 1));
     if (MoveDoneEventHandler) MoveDoneEventHandler->Invoke();
     return true;
 }
@@ -32,7 +33,7 @@ bool CommandController::UndoLastCommand()
     std::unique_ptr<BaseCommand> command = std::move(moveData.CommandStack.back());
     moveData.CommandStack.pop_back();
     command->_Undo(game);
-    moveData.SetMoveCount(moveData.MoveCount() + 1);
+    moveData.SetMoveCount(korvet::SaturatingAdd(moveData.MoveCount(), 1));
     moveData.UsedUndo = true;
     game.PlaySound(SoundType::UNDO);
     UndoDoneEventHandler.Invoke();

@@ -10,6 +10,8 @@
 #include "game/logic/model/SuitUtility.h"
 #include "game/logic/rules/TimeController.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -140,7 +142,7 @@ void MoveDiscardToBuyCommand::_Do(GameController& game)
         CardUtility::MoveCard(card, stock);
         game.FlipCardTo(card, true);
     }
-    model.SetBuyRebuildCount(model.BuyRebuildCount() + 1);
+    model.SetBuyRebuildCount(korvet::SaturatingAdd(model.BuyRebuildCount(), 1));
     game.Score().ApplyPenaltyForRebuildBuyStack(model.BuyRebuildCount());
     game.RearrangeStackCards(waste);
     game.RearrangeStackCards(stock);

@@ -1,6 +1,7 @@
 #include "game/logic/rules/ScoreController.h"
 
 #include "game/logic/controller/GameController.h"
+#include "korvet/core/data/JsonNumbers.h"
 
 namespace solitaire {
 
@@ -11,7 +12,7 @@ ScoreController& ScoreController::Instance()
 
 void ScoreController::AddValueToCurrentScore(int value)
 {
-    scoreData.SetValue(scoreData.Value() + value);
+    scoreData.SetValue(korvet::SaturatingAdd(scoreData.Value(), value));
     if (!scoreData.isVegas && scoreData.Value() < 0) scoreData.SetValue(0);
 }
 
@@ -85,7 +86,7 @@ void ScoreController::ApplyPenaltyForHint()
 void ScoreController::ApplyBonusForTimePassed(float seconds)
 {
     if (seconds <= 25.0f) return;
-    AddValueToCurrentScore(700000 / static_cast<int>(seconds));
+    AddValueToCurrentScore(700000 / korvet::SaturatingTruncate(seconds));
 }
 
 void ScoreController::ResetScore()

@@ -1,11 +1,14 @@
 #include "game/logic/save/GameDataSaved.h"
 
+#include "game/logic/controller/GameController.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/model/GameModel.h"
 #include "game/logic/model/MoveModel.h"
 #include "game/logic/model/ScoreModel.h"
 #include "game/logic/model/StackModel.h"
 #include "game/logic/model/TimeModel.h"
+
+#include "korvet/core/data/JsonNumbers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +54,7 @@ std::unique_ptr<BaseCommand> ReadCommand(const nlohmann::json& json)
     const std::string& tag = json.at("$type").get_ref<const std::string&>();
     if (tag == MoveAllCardFromCommand::Tag) {
         auto command = std::make_unique<MoveAllCardFromCommand>();
-        command->cards = json.at("cards").get<std::vector<int>>();
+        command->cards = korvet::JsonNumbers::Int32ListAt(json, "cards");
         command->sourceStackType = ReadStackType(json, "sourceStackType");
         command->targetStackType = ReadStackType(json, "targetStackType");
         command->sourceStackTopCardFlipped = json.at("sourceStackTopCardFlipped").get<bool>();
@@ -59,14 +62,14 @@ std::unique_ptr<BaseCommand> ReadCommand(const nlohmann::json& json)
     }
     if (tag == MoveBuyToDiscardCommand::Tag) {
         auto command = std::make_unique<MoveBuyToDiscardCommand>();
-        command->cardToMove = json.at("cardToMove").get<int>();
+        command->cardToMove = korvet::JsonNumbers::Int32At(json, "cardToMove");
         return command;
     }
     if (tag == MoveDiscardToBuyCommand::Tag) return std::make_unique<MoveDiscardToBuyCommand>();
     if (tag == MoveWizardCommand::Tag) {
         auto command = std::make_unique<MoveWizardCommand>();
-        command->card = json.at("card").get<int>();
-        command->cardPositionInSourceStack = json.at("cardPositionInSourceStack").get<int>();
+        command->card = korvet::JsonNumbers::Int32At(json, "card");
+        command->cardPositionInSourceStack = korvet::JsonNumbers::Int32At(json, "cardPositionInSourceStack");
         command->sourceStackType = ReadStackType(json, "sourceStackType");
         command->targetStackType = ReadStackType(json, "targetStackType");
         return command;
@@ -79,14 +82,35 @@ bool IsCardId(int id)
     return id >= 0 && id < CardCount;
 }
 
+bool IsTablePile(StackType type)
+{
+    return IsValidStackType(static_cast<int>(type));
+}
+
+bool IsTableau(StackType type)
+{
+    return type >= StackType::S1 && type <= StackType::S7;
+}
+
+bool IsFoundation(StackType type)
+{
+    return type >= StackType::Hearts && type <= StackType::Diamonds;
+}
+
 std::optional<std::string> ValidateCommand(const BaseCommand* command)
 {
     if (!command) return "an empty command";
     if (const auto* move = dynamic_cast<const MoveAllCardFromCommand*>(command)) {
         if (move->cards.empty() || move->cards.size() > CardCount) return "a move without cards";
+        std::array<bool, CardCount> moved{};
         for (int id : move->cards) {
             if (!IsCardId(id)) return "a move of card id " + std::to_string(id);
+            if (moved[id]) return "a move of card id " + std::to_string(id) + " twice";
+            moved[id] = true;
         }
+        if (!IsTablePile(move->sourceStackType) || move->sourceStackType == StackType::Buy) return "a move from no pile";
+        if (!IsTableau(move->targetStackType) && !IsFoundation(move->targetStackType)) return "a move to no pile";
+        if (move->sourceStackType == move->targetStackType) return "a move onto its own pile";
         return std::nullopt;
     }
     if (const auto* draw = dynamic_cast<const MoveBuyToDiscardCommand*>(command)) {
@@ -99,9 +123,51 @@ std::optional<std::string> ValidateCommand(const BaseCommand* command)
         if (wizard->cardPositionInSourceStack < 0 || wizard->cardPositionInSourceStack >= CardCount) {
             return "a magic move from position " + std::to_string(wizard->cardPositionInSourceStack);
         }
+        if (!IsTableau(wizard->sourceStackType)) return "a magic move from no tableau pile";
+        if (!IsTableau(wizard->targetStackType) && !IsFoundation(wizard->targetStackType)) return "a magic move to no pile";
         return std::nullopt;
     }
     return "a command of an unknown kind";
+}
+
+// The table as it stands: foundations built up from the ace in their own suit, the stock face
+// down, the waste and the foundations face up, every tableau pile face down under face up with
+// its top card face up, and a won game's cards all on the foundations.
+std::optional<std::string> ValidateTable(const GameDataSaved& record)
+{
+    const auto card = [&record](int id) -> const GameDataSaved::Card& { return record.cards[static_cast<std::size_t>(id)]; };
+    for (const PileField& field : pileFields) {
+        const std::vector<int>& ids = record.PileIds(field.type);
+        const std::string pile = field.name;
+        if (IsFoundation(field.type)) {
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const GameDataSaved::Card& c = card(ids[i]);
+                if (c.s != static_cast<int>(field.type) || c.v != static_cast<int>(i) + 1) return pile + " is not built up from the ace in its suit";
+                if (c.f) return pile + " holds a card face down";
+            }
+        } else if (field.type == StackType::Buy) {
+            for (int id : ids) {
+                if (!card(id).f) return pile + " holds a card face up";
+            }
+        } else if (field.type == StackType::Discard) {
+            for (int id : ids) {
+                if (card(id).f) return pile + " holds a card face down";
+            }
+        } else {
+            bool faceUpSeen = false;
+            for (int id : ids) {
+                if (!card(id).f) faceUpSeen = true;
+                else if (faceUpSeen) return pile + " holds a card face down over one face up";
+            }
+            if (!ids.empty() && card(ids.back()).f) return pile + " has its top card face down";
+        }
+    }
+    if (record.isWon) {
+        for (StackType type : {StackType::Hearts, StackType::Spades, StackType::Clubs, StackType::Diamonds}) {
+            if (record.PileIds(type).size() != 13) return "a game marked won with cards off the foundations";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -213,8 +279,9 @@ std::optional<std::string> GameDataSaved::Validate() const
     }
     if (!distribution.IsValid()) return "the deal does not hold the 52 cards";
     if (buyRebuildCount < 0 || movesCount < 0) return "a negative count";
-    if (!std::isfinite(time) || time < 0.0f) return "a game time of " + std::to_string(time);
-    return std::nullopt;
+    if (!std::isfinite(time) || time < 0.0f || time > MaxGameTime) return "a game time of " + std::to_string(time);
+    if (std::optional<std::string> error = ValidateTable(*this)) return error;
+    return GameController::CheckHistoryLeadsToDeal(*this);
 }
 
 void to_json(nlohmann::json& json, const GameDataSaved& record)
@@ -264,16 +331,16 @@ void from_json(const nlohmann::json& json, GameDataSaved& record)
             const auto type = stack->find("stackType");
             if (type != stack->end() && type->is_string()) pile = StackTypeFromName(type->get<std::string>()).value_or(StackType::None);
         }
-        read.cards.push_back(GameDataSaved::Card{static_cast<int>(*suit), card.at("v").get<int>(), card.at("f").get<bool>(), pile});
+        read.cards.push_back(GameDataSaved::Card{static_cast<int>(*suit), korvet::JsonNumbers::Int32At(card, "v"), card.at("f").get<bool>(), pile});
     }
-    for (const PileField& field : pileFields) read.PileIds(field.type) = json.at(field.name).get<std::vector<int>>();
-    read.buyRebuildCount = json.at("buyRebuildCount").get<int>();
+    for (const PileField& field : pileFields) read.PileIds(field.type) = korvet::JsonNumbers::Int32ListAt(json, field.name);
+    read.buyRebuildCount = korvet::JsonNumbers::Int32At(json, "buyRebuildCount");
     read.usedUndo = json.at("usedUndo").get<bool>();
     read.usedJoker = json.at("usedJoker").get<bool>();
-    read.score = json.at("score").get<int>();
-    read.time = json.at("time").get<float>();
+    read.score = korvet::JsonNumbers::Int32At(json, "score");
+    read.time = korvet::JsonNumbers::FloatAt(json, "time");
     for (const nlohmann::json& command : json.at("moves")) read.moves.push_back(ReadCommand(command));
-    read.movesCount = json.at("movesCount").get<int>();
+    read.movesCount = korvet::JsonNumbers::Int32At(json, "movesCount");
     read.distribution = CardDistribution(json.at("distribution").at("cardNames").get<std::string>());
     const nlohmann::json& settings = json.at("gameSettings");
     read.gameSettings = GameSettingsModel(settings.at("draw3").get<bool>(), settings.at("vegasScore").get<bool>());

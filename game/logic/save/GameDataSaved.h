@@ -43,8 +43,13 @@ struct GameDataSaved {
 
     // Why the record cannot be played, or none: it must hold 52 distinct cards (suits 1..4,
     // values 1..13), each id in exactly one pile, commands of the four kinds with fields in
-    // range, a valid deal and no negative counts or time.
+    // range, a valid deal, no negative counts, a time of at most MaxGameTime, a table as play
+    // leaves it (foundations ace upwards in their suit, stock face down, waste face up, tableau
+    // face down under face up with the top face up, a won game on the foundations), and a
+    // history that, taken back whole, leads to the deal of `distribution`.
     std::optional<std::string> Validate() const;
+
+    static constexpr float MaxGameTime = 1.0e9f;   // seconds; beyond it a clock was never run
 
     std::vector<Card> cards;
     std::vector<int> pile1, pile2, pile3, pile4, pile5, pile6, pile7;

@@ -23,6 +23,12 @@ std::optional<std::string> SaveLoadManager::LoadCurrentGame()
 {
     const std::optional<std::string> date = korvet::DataCache::LoadData<std::string>(CURRENT_GAME_FILENAME_KEY);
     if (!date || date->empty()) return std::nullopt;
+    // A date whose game is not stored would have the default game dealt over: the text is set
+    // aside and the default game read instead.
+    if (!korvet::DataCache::HasData(BuildGameKey(date))) {
+        korvet::DataCache::KeepAside(CURRENT_GAME_FILENAME_KEY, "it names the game '" + BuildGameKey(date) + "', which is not stored");
+        return std::nullopt;
+    }
     return date;
 }
 
@@ -33,10 +39,9 @@ std::optional<GameDataSaved> SaveLoadManager::LoadGame(const std::optional<std::
     std::optional<GameDataSaved> record = korvet::DataCache::LoadData<GameDataSaved>(key);
     if (!record) return std::nullopt;
     if (std::optional<std::string> error = record->Validate()) {
-        korvet::Logger::LogErrorFormat("The saved game under '{0}' cannot be played ({1}); it is kept under '{0}{2}'",
-                                       key, *error, korvet::DataCache::BackupSuffix);
-        korvet::IDataCacheStorage& storage = korvet::DataCache::Storage();
-        storage.SetString(key + korvet::DataCache::BackupSuffix, storage.GetString(key));
+        const std::string backupKey = korvet::DataCache::KeepAside(key, "the game cannot be played: " + *error);
+        korvet::Logger::LogErrorFormat("The saved game under '{0}' cannot be played ({1}); it is kept under '{2}'", key,
+                                       *error, backupKey);
         korvet::DataCache::RemoveData(key);
         return std::nullopt;
     }

@@ -10,8 +10,9 @@
 namespace solitaire {
 
 // Keeps the saved game, the statistics and the settings in the data cache under fixed keys.
-// A stored game that cannot be read or played is logged, kept aside under its key plus ".bak",
-// removed, and reported as absent. Main thread only.
+// A stored game that cannot be read or played is logged, kept aside under its key plus ".bak"
+// (numbered when taken), removed, and reported as absent; so is a "CurrentGame" naming a game
+// that is not stored. Main thread only.
 class SaveLoadManager : public korvet::Singleton<SaveLoadManager> {
 public:
     static constexpr const char* CURRENT_GAME_FILENAME_KEY = "CurrentGame";
@@ -26,7 +27,7 @@ public:
 
     // "CurrentGame" gets the date's text (or ""), then the record goes under BuildGameKey(date).
     void SaveGame(const std::optional<std::string>& date, const GameDataSaved& record);
-    // The date of the current game; none when "CurrentGame" is missing or empty.
+    // The date of the current game; none when "CurrentGame" is missing, empty, or names no stored game.
     std::optional<std::string> LoadCurrentGame();
     // The stored game for the date; none when nothing is stored or the record is not playable.
     std::optional<GameDataSaved> LoadGame(const std::optional<std::string>& date);

@@ -1,9 +1,13 @@
 #include "game/logic/settings/SettingsModel.h"
 
 #include "game/logic/settings/ILegacyPreferences.h"
+#include "korvet/core/data/JsonNumbers.h"
 #include "korvet/core/modules/ServiceLocator.h"
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <type_traits>
 
 namespace solitaire {
 
@@ -21,11 +25,15 @@ int CatalogDefault(ThemeKind kind)
     return catalog ? SettingsModel::WrapThemeId(catalog->DefaultTheme(kind), catalog->ThemeCount(kind)) : 0;
 }
 
+// True when the member was there.
 template <class T>
-void ReadIfPresent(const nlohmann::json& json, const char* key, T& target)
+bool ReadIfPresent(const nlohmann::json& json, const char* key, T& target)
 {
     const auto it = json.find(key);
-    if (it != json.end()) target = it->get<T>();
+    if (it == json.end()) return false;
+    if constexpr (std::is_same_v<T, int>) target = korvet::JsonNumbers::ToInt32(*it, key);
+    else target = it->get<T>();
+    return true;
 }
 
 } // namespace
@@ -185,21 +193,25 @@ void to_json(nlohmann::json& json, const SettingsModel::Values& values)
 void from_json(const nlohmann::json& json, SettingsModel::Values& values)
 {
     if (!json.is_object()) throw nlohmann::json::type_error::create(302, "the settings record is not an object", &json);
-    values = SettingsModel::Values();
-    ReadIfPresent(json, "winningDeals", values.winningDeals);
-    ReadIfPresent(json, "soundOn", values.soundOn);
-    ReadIfPresent(json, "leftHanded", values.leftHanded);
-    ReadIfPresent(json, "hintsOrJoker", values.hintsOrJoker);
-    ReadIfPresent(json, "timeOrMoves", values.timeOrMoves);
-    ReadIfPresent(json, "vegasCumulative", values.vegasCumulative);
-    ReadIfPresent(json, "boardThemeID", values.boardThemeID);
-    ReadIfPresent(json, "cardBackThemeID", values.cardBackThemeID);
-    ReadIfPresent(json, "cardFrontThemeID", values.cardFrontThemeID);
+    SettingsModel::Values read;
+    int found = 0;
+    found += ReadIfPresent(json, "winningDeals", read.winningDeals);
+    found += ReadIfPresent(json, "soundOn", read.soundOn);
+    found += ReadIfPresent(json, "leftHanded", read.leftHanded);
+    found += ReadIfPresent(json, "hintsOrJoker", read.hintsOrJoker);
+    found += ReadIfPresent(json, "timeOrMoves", read.timeOrMoves);
+    found += ReadIfPresent(json, "vegasCumulative", read.vegasCumulative);
+    found += ReadIfPresent(json, "boardThemeID", read.boardThemeID);
+    found += ReadIfPresent(json, "cardBackThemeID", read.cardBackThemeID);
+    found += ReadIfPresent(json, "cardFrontThemeID", read.cardFrontThemeID);
     if (const auto rules = json.find("gameSettings"); rules != json.end() && !rules->is_null()) {
         if (!rules->is_object()) throw nlohmann::json::type_error::create(302, "gameSettings is not an object", &*rules);
-        ReadIfPresent(*rules, "draw3", values.draw3);
-        ReadIfPresent(*rules, "vegasScore", values.vegasScore);
+        found += ReadIfPresent(*rules, "draw3", read.draw3);
+        found += ReadIfPresent(*rules, "vegasScore", read.vegasScore);
     }
+    // An object of another shape (none of the settings in it) is damage, not a fresh record.
+    if (found == 0 && !json.empty()) throw std::invalid_argument("the settings record holds none of the settings");
+    values = read;
 }
 
 } // namespace solitaire

@@ -5,6 +5,7 @@
 #include "game/logic/model/MoveModel.h"
 #include "game/logic/model/ScoreModel.h"
 #include "game/logic/model/TimeModel.h"
+#include "korvet/core/data/JsonNumbers.h"
 
 #include <algorithm>
 
@@ -14,32 +15,33 @@ void StatisticsModel::AddGame(const GameModel& gameData, const ScoreModel& score
                               const MoveModel& moveData)
 {
     StatisticsCounters& set = Of(gameData.gameSettings.Draw3());
-    set.TotalGames += 1;
+    // Every count holds at the maximum instead of overflowing (a stored record may start there).
+    set.TotalGames = korvet::SaturatingAdd(set.TotalGames, 1);
     if (!gameData.IsWon) {
         set.CurrentWinningStreak = 0;
-        set.CurrentLoseStreak += 1;
+        set.CurrentLoseStreak = korvet::SaturatingAdd(set.CurrentLoseStreak, 1);
         return;
     }
-    set.WonGames += 1;
+    set.WonGames = korvet::SaturatingAdd(set.WonGames, 1);
 
     const float gameTime = timeData.GameTime();
-    const auto seconds = static_cast<std::int32_t>(gameTime);
+    const std::int32_t seconds = korvet::SaturatingTruncate(gameTime);
     const std::int32_t moves = moveData.MoveCount();
     set.FastestTime = std::min(set.FastestTime, seconds);
     set.SlowestTime = std::max(set.SlowestTime, seconds);
     // A running mean over the won games only: lost games have no winning time to average.
     const float previousTotal = static_cast<float>(static_cast<std::int64_t>(set.AverageTime) * (set.WonGames - 1));
-    set.AverageTime = static_cast<std::int32_t>((gameTime + previousTotal) / static_cast<float>(set.WonGames));
+    set.AverageTime = korvet::SaturatingTruncate((gameTime + previousTotal) / static_cast<float>(set.WonGames));
     set.FewestMoves = std::min(set.FewestMoves, moves);
     set.MostMoves = std::max(set.MostMoves, moves);
-    if (!moveData.UsedUndo) set.WinsWithoutUndo += 1;
-    if (!gameData.UsedJoker) set.WinsWithoutJoker += 1;
+    if (!moveData.UsedUndo) set.WinsWithoutUndo = korvet::SaturatingAdd(set.WinsWithoutUndo, 1);
+    if (!gameData.UsedJoker) set.WinsWithoutJoker = korvet::SaturatingAdd(set.WinsWithoutJoker, 1);
     if (gameData.gameSettings.VegasScore()) {
         set.HighScoreVegas = std::max(set.HighScoreVegas, scoreData.Value());
     } else {
         set.HighScoreStandard = std::max(set.HighScoreStandard, scoreData.Value());
     }
-    set.CurrentWinningStreak += 1;
+    set.CurrentWinningStreak = korvet::SaturatingAdd(set.CurrentWinningStreak, 1);
     set.CurrentLoseStreak = 0;
     set.LongestWinningStreak = std::max(set.LongestWinningStreak, set.CurrentWinningStreak);
 }

@@ -14,7 +14,9 @@
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/utilities/safearea/DeviceNotchUtility.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 namespace solitaire {
@@ -235,6 +238,12 @@ void HUDManager::RefreshScore(int score)
 
 void HUDManager::RefreshTime(float seconds)
 {
+    // The clock shows whole seconds: while it runs, the frame that turns the next one comes on time
+    // even when nothing else moves.
+    const float scale = engine::Time::TimeScale();
+    if (scale > 0.0f) {
+        engine::FrameLoop::RequestFrameIn((std::floor(seconds) + 1.0 - seconds) / scale);
+    }
     if (auto* label = timeUI.Get()) {
         label->text = FormatLine(topHUDHeaderColor, topHUDHeaderSize, topHUDValueColor, topHUDValueSize,
                                  TimeUtility::FormatTime(static_cast<float>(static_cast<int>(seconds))),

@@ -49,7 +49,7 @@ void ReadField(const json& j, const char* name, engine::SystemLanguage& out)
     auto it = j.find(name);
     if (it == j.end()) return;
     if (it->is_number_integer()) {
-        const int value = it->get<int>();
+        const std::int64_t value = it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX ? -1 : it->get<std::int64_t>();
         if (value >= 0 && value <= static_cast<int>(engine::SystemLanguage::Unknown)) {
             out = static_cast<engine::SystemLanguage>(value);
             return;

@@ -116,14 +116,22 @@ std::optional<std::string> DataCache::LoadJson(std::string_view id, bool keepAsi
 
 std::optional<std::string> DataCache::LoadString(std::string_view id) { return LoadJson(id, false); }
 
-void DataCache::KeepAside(std::string_view id, const std::string& reason)
+std::string DataCache::FreeBackupKey(std::string_view id, const std::function<bool(const std::string&)>& taken)
+{
+    std::string key = std::string(id) + BackupSuffix;
+    for (int n = 1; taken(key) && n < 1000; ++n) key = std::string(id) + BackupSuffix + "." + std::to_string(n);
+    return key;
+}
+
+std::string DataCache::KeepAside(std::string_view id, const std::string& reason)
 {
     IDataCacheStorage& storage = Storage();
-    const std::string backupKey = std::string(id) + BackupSuffix;
+    const std::string backupKey = FreeBackupKey(id, [&storage](const std::string& key) { return storage.HasKey(key); });
     storage.SetString(backupKey, storage.GetString(id));
     storage.DeleteKey(id);
     Logger::LogError("DataCache: the record '" + std::string(id) + "' cannot be read (" + reason +
                      "); it is kept under '" + backupKey + "' and the default is used");
+    return backupKey;
 }
 
 // ---- JSON and Base64 --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "korvet/core/data/DataCacheSerializer.h"
 #include "korvet/core/data/IDataCacheStorage.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +42,14 @@ public:
     // Throws DataCacheException when the record cannot be written; nothing is stored then.
     template <class T> static void SaveData(std::string_view id, const T& data, bool storeId);
     // The stored record; std::nullopt when nothing (or "") is stored. A value that cannot be read
-    // is logged, moved aside under id + BackupSuffix, and std::nullopt returned.
+    // is logged, moved aside under a free backup key (KeepAside), and std::nullopt returned.
     template <class T> static std::optional<T> LoadData(std::string_view id);
     static bool HasData(std::string_view id);
+    // Moves the stored value of id aside under the first free backup key (id + BackupSuffix, then
+    // numbered: id + ".bak.1", ...), logs why, and returns that key.
+    static std::string KeepAside(std::string_view id, const std::string& reason);
+    // The first of id + ".bak", id + ".bak.1", id + ".bak.2", ... that `taken` says is free.
+    static std::string FreeBackupKey(std::string_view id, const std::function<bool(const std::string&)>& taken);
     static void RemoveData(std::string_view id); // deletes the key and unregisters it
 
     // ---- Stored text ---------------------------------------------------------------------------
@@ -75,7 +81,6 @@ private:
     static void RegisterId(std::string_view id);
     // The decoded text, or nullopt; a value that is not Base64 is logged and, with keepAside, moved aside.
     static std::optional<std::string> LoadJson(std::string_view id, bool keepAside);
-    static void KeepAside(std::string_view id, const std::string& reason);
     static void EnsureSaver();
 };
 

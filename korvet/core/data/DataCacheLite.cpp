@@ -1,6 +1,7 @@
 #include "korvet/core/data/DataCacheLite.h"
 
 #include "korvet/core/crypto/Base64.h"
+#include "korvet/core/data/DataCache.h"
 #include "korvet/core/logging/Logger.h"
 
 #include "engine/core/PreferenceStore.h"
@@ -10,8 +11,6 @@
 namespace korvet {
 
 namespace {
-
-constexpr const char* kBackupSuffix = ".bak";
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Instance(); }
 
@@ -36,7 +35,7 @@ void DataCacheLite::SaveString(std::string_view id, std::string_view value) { St
 std::string DataCacheLite::LoadString(std::string_view id)
 {
     try {
-        return DecodeBase64(Prefs().GetString(id));
+        return DecodeBase64(Prefs().ValueAsText(id));
     } catch (const std::invalid_argument& e) {
         Logger::LogError("DataCacheLite: the value under '" + std::string(id) + "' is not Base64: " + e.what());
         return std::string();
@@ -45,7 +44,8 @@ std::string DataCacheLite::LoadString(std::string_view id)
 
 std::optional<std::string> DataCacheLite::LoadJson(std::string_view id)
 {
-    const std::string stored = Prefs().GetString(id);
+    // A number where the record's text belongs reads as damage, not as an absent record.
+    const std::string stored = Prefs().ValueAsText(id);
     if (stored.empty()) return std::nullopt;
     try {
         return DecodeBase64(stored);
@@ -57,8 +57,8 @@ std::optional<std::string> DataCacheLite::LoadJson(std::string_view id)
 
 void DataCacheLite::KeepAside(std::string_view id, const std::string& reason)
 {
-    const std::string backupKey = std::string(id) + kBackupSuffix;
-    Prefs().SetString(backupKey, Prefs().GetString(id));
+    const std::string backupKey = DataCache::FreeBackupKey(id, [](const std::string& key) { return Prefs().HasKey(key); });
+    Prefs().SetString(backupKey, Prefs().ValueAsText(id));
     Prefs().DeleteKey(id);
     Prefs().Save();
     Logger::LogError("DataCacheLite: the record '" + std::string(id) + "' cannot be read (" + reason +

@@ -15,7 +15,7 @@ class DataCacheLite {
 public:
     template <class T> static void SaveData(std::string_view id, const T& data); // throws DataCacheException
     // The stored record; std::nullopt when absent or empty. A value that cannot be read is logged,
-    // kept under id + ".bak", and std::nullopt returned.
+    // kept under id + ".bak" (numbered when that is taken), and std::nullopt returned.
     template <class T> static std::optional<T> LoadData(std::string_view id);
     static bool HasData(std::string_view id);
     static void RemoveData(std::string_view id);

@@ -1,5 +1,7 @@
 #include "korvet/core/threads/ThreadManager.h"
 
+#include "engine/core/FrameLoop.h"
+
 #include "korvet/core/logging/Logger.h"
 
 #include <atomic>
@@ -44,8 +46,11 @@ engine::Routine RunAtEndOfFrame(std::function<void()> action)
 void ThreadManager::Enqueue(std::function<void()> entry)
 {
     ExecutionQueue& queue = Queue();
-    std::lock_guard<std::mutex> guard(queue.lock);
-    queue.entries.push_back(std::move(entry));
+    {
+        std::lock_guard<std::mutex> guard(queue.lock);
+        queue.entries.push_back(std::move(entry));
+    }
+    engine::FrameLoop::Wake();   // a main loop sleeping between frames drains it now
 }
 
 ThreadManager::RoutineTicket ThreadManager::RunOnMainThread(engine::Routine routine)

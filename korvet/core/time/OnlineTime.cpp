@@ -4,6 +4,7 @@
 #include "korvet/core/web/NetworkReachability.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace korvet {
 
@@ -15,6 +16,27 @@ OnlineTime::ServiceFactory& Factory()
 }
 
 double Monotonic() { return engine::Time::RealtimeSinceStartup(); }
+
+double Seconds(clockid_t clock)
+{
+    timespec now{};
+    if (::clock_gettime(clock, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::function<double()>& SuspendedSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+// Only the boot clock goes on while the device sleeps: the gap between the two grows by exactly
+// the time spent suspended.
+double SuspendedSeconds()
+{
+    if (SuspendedSource()) return SuspendedSource()();
+    return std::max(0.0, Seconds(CLOCK_BOOTTIME) - Seconds(CLOCK_MONOTONIC));
+}
 } // namespace
 
 void OnlineTime::SetServiceFactory(ServiceFactory factory)
@@ -22,10 +44,16 @@ void OnlineTime::SetServiceFactory(ServiceFactory factory)
     Factory() = std::move(factory);
 }
 
+void OnlineTime::SetSuspendedSecondsSource(std::function<double()> source)
+{
+    SuspendedSource() = std::move(source);
+}
+
 DateTime OnlineTime::NowUtc() const
 {
     if (!available) return DateTime::UtcNow();
-    return originTime + TimeSpan::FromSeconds(Monotonic() - originMonotonic);
+    const double suspended = std::max(0.0, SuspendedSeconds() - originSuspended);
+    return originTime + TimeSpan::FromSeconds(Monotonic() - originMonotonic + suspended);
 }
 
 void OnlineTime::Start()
@@ -84,6 +112,7 @@ engine::Routine OnlineTime::FetchService(std::shared_ptr<OnlineTimeService> serv
         available = true;
         originTime = service->NowUtc;
         originMonotonic = Monotonic();
+        originSuspended = SuspendedSeconds();
         localTime = DateTime::UtcNow();
         fetchUpdateOpen = false;
     }

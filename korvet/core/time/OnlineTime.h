@@ -2,7 +2,9 @@
 
 // The online time: asks the web time services for the current UTC time at its first frame and
 // whenever the app regains focus, retries until one answers, and from then on extrapolates the
-// answer with the monotonic clock, so changing the device clock does not move it.
+// answer with the monotonic clock, so changing the device clock does not move it. The time the
+// device spent suspended is added (the boot clock counts it, the monotonic clock does not), so
+// the answer does not fall behind across a suspend until the next focus gain fetches it anew.
 //
 // Until the first answer of the run a failed pass is retried after a back-off that starts at one
 // second and doubles up to five minutes; a focus gain resets it and retries at once. After the
@@ -36,6 +38,9 @@ public:
     // Which services the instance asks (one JSON time service at its default address unless set);
     // read at the instance's first frame. Null restores the default.
     static void SetServiceFactory(ServiceFactory factory);
+    // Seconds the device has spent suspended since boot; CLOCK_BOOTTIME - CLOCK_MONOTONIC unless
+    // set (tests). Null restores it.
+    static void SetSuspendedSecondsSource(std::function<double()> source);
 
 protected:
     void Start() override;
@@ -51,6 +56,7 @@ private:
     DateTime originTime;            // the answer of the last successful pass
     DateTime localTime;             // the device's UTC clock when it arrived (shown on debug pages)
     double originMonotonic = 0.0;   // the monotonic clock when it arrived
+    double originSuspended = 0.0;   // the suspended seconds when it arrived
     std::size_t fetchedCount = 0;
     bool fetchUpdateOpen = false;
     bool isFetching = false;

@@ -8,6 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +30,38 @@ std::optional<fs::path>& RootOverride()
 }
 
 std::string Colored(const std::string& text, const engine::Color& color) { return UiUtility::ColoredText(text, color); }
+
+// Writes the text and syncs it to disk before returning, so a rename that follows never installs
+// a file whose content is not yet written.
+void WriteSynced(const fs::path& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+    const char* p = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const std::string error = ok ? "" : std::strerror(errno);
+    ::close(fd);
+    if (!ok) throw std::runtime_error("cannot write " + path.string() + ": " + error);
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 } // namespace
 
@@ -56,6 +92,15 @@ std::optional<fs::path> FileCache::SafePath(const std::string& file)
     const auto [folderEnd, fullIt] = std::mismatch(folder.begin(), folder.end(), full.begin(), full.end());
     if (folderEnd != folder.end() || fullIt == full.end()) return std::nullopt;
     if (full.filename().empty()) return std::nullopt;
+    // A symbolic link inside the folder may lead anywhere: what the name resolves to must lie
+    // below the folder as it resolves too.
+    std::error_code error;
+    const fs::path realFolder = fs::weakly_canonical(folder, error);
+    if (error) return std::nullopt;
+    const fs::path realFull = fs::weakly_canonical(full, error);
+    if (error) return std::nullopt;
+    const auto [realEnd, realIt] = std::mismatch(realFolder.begin(), realFolder.end(), realFull.begin(), realFull.end());
+    if (realEnd != realFolder.end() || realIt == realFull.end()) return std::nullopt;
     return full;
 }
 
@@ -64,6 +109,7 @@ void FileCache::Initialize(std::unique_ptr<ITimeProvider> provider)
     if (initialized) return;
     timeProvider = std::move(provider);
     LoadIndex();
+    DeleteUnlistedFiles();
     DeleteExpiredItems();
     initialized = true;
 }
@@ -90,12 +136,38 @@ void FileCache::LoadIndex()
             Logger::LogWarning("FileCache: a damaged index entry was dropped");
             continue;
         }
+        if (entry["LastModifiedDate"].is_number_unsigned() && entry["LastModifiedDate"].get<std::uint64_t>() > INT64_MAX) {
+            Logger::LogWarning("FileCache: a damaged index entry was dropped");
+            continue;
+        }
         Item item{entry["File"].get<std::string>(), entry["LastModifiedDate"].get<std::int64_t>()};
         if (!SafePath(item.File)) {
             Logger::LogWarningFormat("FileCache: index entry \"{0}\" points outside the cache and was dropped", item.File);
             continue;
         }
         items.push_back(std::move(item));
+    }
+}
+
+void FileCache::DeleteUnlistedFiles()
+{
+    // Files the index does not list (an index that could not be read, entries dropped as damaged,
+    // a write cut short) would otherwise stay in the folder for good.
+    const fs::path folder = CacheFolder();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
+    std::vector<fs::path> unlisted;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) continue;
+        const fs::path relative = it->path().lexically_relative(folder);
+        if (relative == IndexFileName) continue;
+        if (!Find(relative.generic_string())) unlisted.push_back(it->path());
+    }
+    for (const fs::path& path : unlisted) {
+        fs::remove(path, error);   // a link goes, never what it points to
+        if (error) Logger::LogErrorFormat("FileCache: cannot delete {0}: {1}", path.string(), error.message());
+        else Logger::LogWarningFormat("FileCache: {0} was not in the index and was deleted", path.string());
     }
 }
 
@@ -108,13 +180,9 @@ void FileCache::WriteIndex()
         for (const auto& item : items) json["Items"].push_back({{"File", item.File}, {"LastModifiedDate", item.LastModifiedDate}});
         const fs::path target = folder / IndexFileName;
         const fs::path temporary = folder / (std::string(IndexFileName) + ".tmp");
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << json.dump();
-            out.flush();
-            if (!out) throw std::runtime_error("cannot write " + temporary.string());
-        }
+        WriteSynced(temporary, json.dump());
         fs::rename(temporary, target);
+        SyncFolder(folder);
     } catch (const std::exception& e) {
         Logger::LogException(e);
     }
@@ -200,6 +268,11 @@ bool FileCache::Put(const std::string& file, const std::vector<std::uint8_t>& co
         Logger::LogErrorFormat("FileCache: refused the name \"{0}\"", file);
         return false;
     }
+    if (content.size() > MaxFileBytes) {
+        Logger::LogErrorFormat("FileCache: refused \"{0}\" of {1} bytes (at most {2})", file, std::to_string(content.size()),
+                               std::to_string(MaxFileBytes));
+        return false;
+    }
     try {
         auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.File == file; });
         if (it == items.end()) {
@@ -225,7 +298,13 @@ std::optional<std::vector<std::uint8_t>> FileCache::Get(const std::string& file)
 {
     if (!Exist(file)) return std::nullopt;
     try {
-        std::ifstream in(*SafePath(file), std::ios::binary);
+        const fs::path path = *SafePath(file);
+        std::error_code error;
+        if (fs::file_size(path, error) > MaxFileBytes || error) {
+            Logger::LogErrorFormat("FileCache: {0} is larger than a cached file may be, or unreadable; not read", path.string());
+            return std::nullopt;
+        }
+        std::ifstream in(path, std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + file);
         return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     } catch (const std::exception& e) {

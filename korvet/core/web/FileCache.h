@@ -5,9 +5,11 @@
 // cache starts and by DeleteExpiredItems.
 //
 // Names come from callers and from the index on disk, so every name is checked: an empty or
-// absolute name, or one with a ".." part, is refused and no path outside the cache folder is ever
-// touched. An index that cannot be read is logged and the cache starts empty; the index is written
-// to a temporary file and renamed over the old one. Main thread only.
+// absolute name, one with a ".." part, or one that resolves outside the folder through a symbolic
+// link is refused, and no path outside the cache folder is ever touched. An index that cannot be
+// read is logged and the cache starts empty; files the index does not list are deleted at start.
+// The index is written to a temporary file, synced, and renamed over the old one. A body larger
+// than MaxFileBytes is neither stored nor read. Main thread only.
 
 #include "korvet/core/modules/Module.h"
 #include "korvet/core/time/TimeProvider.h"
@@ -40,6 +42,7 @@ public:
     static constexpr double ExpireInSeconds = 604800.0;
     static constexpr const char* FolderName = "KorvetCache";
     static constexpr const char* IndexFileName = "index.json";
+    static constexpr std::size_t MaxFileBytes = 32u * 1024u * 1024u;   // a larger body is refused
 
     struct Item {
         std::string File;                  // relative to the cache folder; may hold sub-folders
@@ -76,6 +79,7 @@ private:
     bool IsItemExpired(const Item& item) const;
     void DeleteFileOf(const Item& item);
     void LoadIndex();
+    void DeleteUnlistedFiles();   // at start: what the index does not name goes
     void WriteIndex();
 
     std::unique_ptr<ITimeProvider> timeProvider;

@@ -1,5 +1,7 @@
 #include "korvet/utilities/safearea/NotchProviders.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "korvet/core/logging/Logger.h"
 #include "korvet/utilities/safearea/ScreenSafeArea.h"
 
@@ -42,8 +44,12 @@ std::optional<RawNotchData> RawNotchData::Parse(const std::string& json)
     RawNotchData data;
     const auto read = [&root](const char* key, float& into) {
         const auto it = root.find(key);
-        if (it != root.end() && it->is_number())
-            into = it->get<float>();
+        if (it == root.end() || !it->is_number()) return;
+        try {
+            into = JsonNumbers::ToFloat(*it, key);
+        } catch (const std::invalid_argument&) {
+            // a value beyond a float is no inset; the default stays
+        }
     };
     read("Top", data.Top);
     read("Right", data.Right);

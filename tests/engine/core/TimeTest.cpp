@@ -32,6 +32,19 @@ TEST_F(TimeTest, ALongSuspendIsNotALongFrame)
     EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 30.125);   // real time is not capped
 }
 
+TEST_F(TimeTest, ASleepOfTheLoopCountsInFullButOnlyOnce)
+{
+    pump.Run(1, 0.0625);
+    pump.Advance(0.25);
+    Time::CountIdleWait(0.25);
+    pump.Run(1, 0.0625);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.3125f);
+    EXPECT_DOUBLE_EQ(Time::Seconds(), 0.375);
+    pump.Advance(0.25);                       // a stall, not a sleep
+    pump.Run(1, 0.0625);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), Time::MaximumDeltaTime());
+}
+
 TEST_F(TimeTest, NegativeTimeScaleBecomesZero)
 {
     Time::SetTimeScale(-2.0f);

@@ -1,15 +1,20 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/FramePump.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -146,6 +151,106 @@ TEST_F(GraphicsFrame, ScreenLayersFollowTheWorldInTheirOrder) {
     const DrawList& frame = Graphics::Instance().LastFrame();
     ASSERT_EQ(frame.Size(), 2u);
     EXPECT_EQ(std::get<DrawQuad>(frame.Commands()[0]).texture, &texture);   // the world first
+}
+
+// What may change between two frames, and whether the second one is drawn again.
+struct RedrawCase {
+    const char* name;
+    std::function<void(SpriteRenderer&, Texture&, std::string&)> change;
+    bool drawn;
+};
+
+class GraphicsRedraw : public GraphicsFrame, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(GraphicsRedraw, AFrameIsDrawnExactlyWhenItCanLookDifferent) {
+    const RedrawCase& c = GetParam();
+    Graphics::Instance().Install();
+    SpriteRenderer& sprite = AddSprite("card", Vector3{0, 0, 0});
+    std::string label = "Score 0";
+    Graphics::Instance().AddScreenLayer(0, [&label](DrawList& out) {
+        TextRun run;
+        run.text = label;
+        out.AddText(run);
+    });
+    engine::testing::FramePump pump;
+    pump.Run(3);
+    auto& headless = dynamic_cast<HeadlessRenderer&>(Graphics::Instance().GetRenderer());
+    const int before = headless.FrameCount();
+    EXPECT_EQ(before, 1);                                     // the same frame three times: drawn once
+    EXPECT_DOUBLE_EQ(FrameLoop::SecondsUntilNextFrame(), FrameLoop::MaximumIdleWait);
+
+    c.change(sprite, texture, label);
+    pump.Run(1);
+    EXPECT_EQ(headless.FrameCount(), before + (c.drawn ? 1 : 0));
+    EXPECT_EQ(Graphics::Instance().LastFrameDrawn(), c.drawn);
+    // A drawn frame may start a movement: the next one follows without sleeping.
+    EXPECT_DOUBLE_EQ(FrameLoop::SecondsUntilNextFrame(), c.drawn ? 0.0 : FrameLoop::MaximumIdleWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GraphicsRedraw,
+    ::testing::Values(
+        RedrawCase{"Nothing", [](SpriteRenderer&, Texture&, std::string&) {}, false},
+        RedrawCase{"SameValuesSetAgain",
+                   [](SpriteRenderer& s, Texture&, std::string& l) {
+                       s.GetTransform().SetLocalPosition(Vector3{0, 0, 0});
+                       l = "Score 0";
+                   },
+                   false},
+        RedrawCase{"MovedATinyBit",
+                   [](SpriteRenderer& s, Texture&, std::string&) { s.GetTransform().SetLocalPosition(Vector3{1e-4f, 0, 0}); },
+                   true},
+        RedrawCase{"TintedBelowTheApproximateEquality",
+                   [](SpriteRenderer& s, Texture&, std::string&) { s.color = Color{1.0f, 1.0f, 0.999f, 1.0f}; }, true},
+        RedrawCase{"Hidden", [](SpriteRenderer& s, Texture&, std::string&) { s.GetGameObject().SetActive(false); }, true},
+        RedrawCase{"NewPixels", [](SpriteRenderer&, Texture& t, std::string&) { t.Apply(); }, true},
+        RedrawCase{"NewText", [](SpriteRenderer&, Texture&, std::string& l) { l = "Score 5"; }, true},
+        RedrawCase{"Invalidated", [](SpriteRenderer&, Texture&, std::string&) { Graphics::Instance().Invalidate(); }, true},
+        RedrawCase{"NewBackground",
+                   [](SpriteRenderer&, Texture&, std::string&) {
+                       for (Camera* c : Camera::AllCameras()) c->backgroundColor = Color::Red();
+                   }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicsFrame, NothingIsDrawnWhileTheOutputCannotBeSeen) {
+    Graphics::Instance().Install();
+    SpriteRenderer& sprite = AddSprite("card", Vector3{0, 0, 0});
+    engine::testing::FramePump pump;
+    pump.Run(1);
+    auto& headless = dynamic_cast<HeadlessRenderer&>(Graphics::Instance().GetRenderer());
+    ASSERT_EQ(headless.FrameCount(), 1);
+
+    Graphics::Instance().SetVisible(false);
+    sprite.GetTransform().SetLocalPosition(Vector3{1, 0, 0});
+    pump.Run(5);
+    EXPECT_EQ(headless.FrameCount(), 1);
+    EXPECT_DOUBLE_EQ(FrameLoop::SecondsUntilNextFrame(), FrameLoop::MaximumIdleWait);
+
+    Graphics::Instance().SetVisible(true);                    // shown again: drawn at once, as it is now
+    pump.Run(1);
+    EXPECT_EQ(headless.FrameCount(), 2);
+    EXPECT_NEAR(std::get<DrawQuad>(headless.LastFrame().Commands()[0]).corners[0].x, 680.0f, 1e-3f);
+}
+
+// A renderer that draws a frame provisionally once, as the SDL renderer does while it makes a
+// resampled copy.
+class ProvisionalRenderer : public HeadlessRenderer {
+public:
+    void Render(const DrawList& frame, const Color& clear) override {
+        HeadlessRenderer::Render(frame, clear);
+        provisional = FrameCount() == 1;
+    }
+    bool WantsAnotherPass() const override { return provisional; }
+    bool provisional = false;
+};
+
+TEST_F(GraphicsFrame, ARendererAskingForAnotherPassGetsTheSameFrameAgain) {
+    Graphics::Instance().SetRenderer(std::make_unique<ProvisionalRenderer>());
+    Graphics::Instance().Install();
+    AddSprite("card", Vector3{0, 0, 0});
+    engine::testing::FramePump pump;
+    pump.Run(4);
+    EXPECT_EQ(dynamic_cast<HeadlessRenderer&>(Graphics::Instance().GetRenderer()).FrameCount(), 2);
 }
 
 }  // namespace

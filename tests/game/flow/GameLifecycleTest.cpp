@@ -5,6 +5,7 @@
 #include "game/logic/statistics/StatisticsController.h"
 #include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/flow/FlowFakes.h"
+#include "tests/game/support/FittingHistory.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "engine/core/GameObject.h"
 
@@ -108,8 +109,9 @@ TEST_F(Lifecycle, TheFirstGameIsAStandardDrawOneDealOfNinetyOneOrMoreWithThePlay
 
 TEST_F(Lifecycle, ASavedWonGameFoundAtStartIsReplacedByASavedNewGame)
 {
-    Game().InitializeGameData(std::nullopt, std::nullopt, std::nullopt);
+    testing::LayOut(Game(), testing::WonTable);
     Game().GameData()->IsWon = true;
+    testing::GiveFittingHistory(Game());
     const CardDistribution won = Game().GameData()->Distribution;
     Game().Save();
     GameController::ResetForTests();
@@ -240,6 +242,7 @@ TEST_F(Lifecycle, AGameRestoredDuringItsAutomaticFinishGoesOnFinishing)
                            "Spades: as 2s 3s 4s 5s 6s 7s 8s 9s ts js qs ks | Clubs: ac 2c 3c 4c 5c 6c 7c 8c 9c tc jc qc kc | "
                            "Diamonds: ad 2d 3d 4d 5d 6d 7d 8d 9d td jd qd kd");
     ASSERT_TRUE(saved.CanAutoCompleteGame());
+    testing::GiveFittingHistory(saved);
     saved.Save();
 
     Game().Initialize();

@@ -11,6 +11,7 @@
 #include "game/logic/rules/TimeClock.h"
 #include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/flow/FlowFakes.h"
+#include "tests/game/support/FittingHistory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "korvet/core/config/AppDeclinationManager.h"
@@ -260,6 +261,9 @@ TEST_F(Flow, AWinPushesTheResultStateUntilItsPopupClosesAndAQuitThenDealsANewGam
     EndGamePopupEvents::CloseEvent().Invoke();
     EXPECT_EQ(Stack(), std::vector<std::string>{"PlayState"});
 
+    // A game is stored as won only with its cards on the foundations.
+    testing::LayOut(Game(), testing::WonTable);
+    testing::GiveFittingHistory(Game());
     Game().Save();
     Game().EndGame(true);
     Game().Save();

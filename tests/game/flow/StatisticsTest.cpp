@@ -93,6 +93,25 @@ TEST_F(Statistics, CountsFinishedGamesInTheirOwnDrawMode)
     }
 }
 
+// Counters a stored record brought to the maximum stay there, and a clock beyond an integer's
+// seconds gives the longest time instead of an undefined conversion.
+TEST_F(Statistics, CountersAtTheMaximumStayThere)
+{
+    StatisticsCounters& set = Model().Draw1;
+    set.TotalGames = set.WonGames = set.WinsWithoutUndo = set.WinsWithoutJoker = INT32_MAX;
+    set.CurrentWinningStreak = set.LongestWinningStreak = INT32_MAX;
+    Count(Game{.time = 5.0e9f});
+    EXPECT_EQ(set.TotalGames, INT32_MAX);
+    EXPECT_EQ(set.WonGames, INT32_MAX);
+    EXPECT_EQ(set.WinsWithoutUndo, INT32_MAX);
+    EXPECT_EQ(set.WinsWithoutJoker, INT32_MAX);
+    EXPECT_EQ(set.CurrentWinningStreak, INT32_MAX);
+    EXPECT_EQ(set.SlowestTime, INT32_MAX);
+    set.CurrentLoseStreak = INT32_MAX;
+    Count(Game{.won = false});
+    EXPECT_EQ(set.CurrentLoseStreak, INT32_MAX);
+}
+
 TEST_F(Statistics, TheLosingStreakIsPerDrawMode)
 {
     Count({.won = false});
@@ -167,7 +186,7 @@ TEST_F(Statistics, AnUnreadableRecordIsKeptAsideAndStartsAfresh)
 
     // A record from an older version with fewer counters keeps the missing ones at their start.
     StatisticsController::ResetForTests();
-    storage->data["Statistics"] = korvet::DataCache::EncodeBase64(R"({"WonGamesDraw1":4})");
+    storage->data["Statistics"] = korvet::DataCache::EncodeBase64(R"({"TotalGamesDraw1":6,"WonGamesDraw1":4})");
     EXPECT_EQ(Model().Draw1.WonGames, 4);
     EXPECT_EQ(Model().Draw1.FewestMoves, 2147483647);
 }

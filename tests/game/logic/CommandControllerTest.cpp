@@ -51,6 +51,18 @@ TEST_F(CommandHistory, EveryCommandAndEveryUndoCountsOneMove)
     EXPECT_FALSE(commands().CanUndoCommand());
 }
 
+// A stored move count may already stand at the maximum: it stays there instead of overflowing.
+TEST_F(CommandHistory, AMoveCountAtTheMaximumStaysThere)
+{
+    MoveModel full;
+    full.SetMoveCount(INT32_MAX);
+    commands().SetMoveData(std::move(full));
+    ASSERT_TRUE(commands().DoCommand(std::make_unique<MoveBuyToDiscardCommand>()));
+    EXPECT_EQ(commands().MoveData().MoveCount(), INT32_MAX);
+    ASSERT_TRUE(commands().UndoLastCommand());
+    EXPECT_EQ(commands().MoveData().MoveCount(), INT32_MAX);
+}
+
 TEST_F(CommandHistory, ANewMoveModelEmptiesTheHistory)
 {
     commands().DoCommand(std::make_unique<MoveBuyToDiscardCommand>());

@@ -103,7 +103,38 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"DrawOfTooManyCards", [](nlohmann::json& j) { j["moves"].back()["cardToMove"] = 40; }},
         Damage{"BrokenDeal", [](nlohmann::json& j) { j["distribution"]["cardNames"] = "AH,AH"; }},
         Damage{"NegativeTime", [](nlohmann::json& j) { j["time"] = -5.0; }},
-        Damage{"MissingField", [](nlohmann::json& j) { j.erase("movesCount"); }}),
+        Damage{"MissingField", [](nlohmann::json& j) { j.erase("movesCount"); }},
+        // Numbers: a float or an out-of-range value where a 32-bit integer is stored.
+        Damage{"ScoreBeyondAnInteger", [](nlohmann::json& j) { j["score"] = 1e30; }},
+        Damage{"ScoreAsAFraction", [](nlohmann::json& j) { j["score"] = 2.5; }},
+        Damage{"MoveCountBeyondAnInteger", [](nlohmann::json& j) { j["movesCount"] = 4294967296LL; }},
+        Damage{"PileIdAsAFloat", [](nlohmann::json& j) { j["pile1"][0] = 1e30; }},
+        Damage{"CardValueAsAFloat", [](nlohmann::json& j) { j["cards"][3]["v"] = 1e30; }},
+        Damage{"CommandCardAsAFloat", [](nlohmann::json& j) { j["moves"][0]["card"] = 1e30; }},
+        Damage{"RecycleCountAsAFloat", [](nlohmann::json& j) { j["buyRebuildCount"] = -1e300; }},
+        Damage{"TimeBeyondAFloat", [](nlohmann::json& j) { j["time"] = 1e300; }},
+        Damage{"TimeBeyondAnyGame", [](nlohmann::json& j) { j["time"] = 3e9; }},
+        // A table play never leaves.
+        Damage{"FoundationOutOfOrder", [](nlohmann::json& j) {
+                   j["fondationH"].push_back(j["pile1"].back());
+                   j["pile1"].erase(j["pile1"].size() - 1);
+               }},
+        Damage{"StockCardFaceUp", [](nlohmann::json& j) { j["cards"][j["buy"][0].get<int>()]["f"] = false; }},
+        Damage{"WasteCardFaceDown", [](nlohmann::json& j) { j["cards"][j["discard"][0].get<int>()]["f"] = true; }},
+        Damage{"TableauTopFaceDown", [](nlohmann::json& j) { j["cards"][j["pile7"].back().get<int>()]["f"] = true; }},
+        Damage{"FaceDownOverFaceUp", [](nlohmann::json& j) {
+                   nlohmann::json& pile = j["pile3"];
+                   j["cards"][pile[pile.size() - 2].get<int>()]["f"] = false;
+                   j["cards"][pile[0].get<int>()]["f"] = true;
+               }},
+        Damage{"WonInTheMiddleOfTheGame", [](nlohmann::json& j) { j["isWon"] = true; }},
+        // A history that does not lead back to the deal.
+        Damage{"LatestCommandMissing", [](nlohmann::json& j) { j["moves"].erase(0); }},
+        Damage{"EarliestCommandMissing", [](nlohmann::json& j) { j["moves"].erase(j["moves"].size() - 1); }},
+        Damage{"MoveOntoItsOwnPile", [](nlohmann::json& j) { j["moves"][1]["targetStackType"] = j["moves"][1]["sourceStackType"]; }},
+        Damage{"MoveOfOneCardTwice", [](nlohmann::json& j) { j["moves"][1]["cards"].push_back(j["moves"][1]["cards"][0]); }},
+        Damage{"MoveToTheStock", [](nlohmann::json& j) { j["moves"][1]["targetStackType"] = "Buy"; }},
+        Damage{"MagicMoveFromTheStock", [](nlohmann::json& j) { j["moves"][0]["sourceStackType"] = "Buy"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

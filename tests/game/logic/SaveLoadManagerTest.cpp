@@ -3,6 +3,7 @@
 #include "game/logic/controller/GameController.h"
 #include "game/logic/deals/WinningDealsManager.h"
 #include "tests/game/logic/TableNotation.h"
+#include "tests/game/support/FittingHistory.h"
 #include "korvet/core/data/DataCache.h"
 #include "korvet/core/data/IDataCacheStorage.h"
 #include "engine/core/testing/FramePump.h"
@@ -76,13 +77,14 @@ TEST_F(SavedGameStore, ARestoredGameCanUndoTheDrawItWasSavedAfter)
 
 TEST_F(SavedGameStore, AWonGameKeepsItsFlagThroughASave)
 {
-    GameController first;
-    first.InitializeGameData(std::nullopt, std::nullopt, std::nullopt);
-    first.GameData()->IsWon = true;
-    first.Save();
+    std::unique_ptr<GameController> first = testing::MakeGame(testing::WonTable);
+    first->GameData()->IsWon = true;
+    testing::GiveFittingHistory(*first);
+    first->Save();
     GameController second;
     second.ResumeGame();
     EXPECT_TRUE(second.GameData()->IsWon);
+    EXPECT_EQ(second.GameData()->Distribution, first->GameData()->Distribution);
 }
 
 TEST_F(SavedGameStore, AnUnplayableRecordIsKeptAsideAndANewGameIsDealt)
@@ -105,6 +107,7 @@ TEST_F(SavedGameStore, AnUnplayableRecordIsKeptAsideAndANewGameIsDealt)
         c.damage(json);
         const std::string damaged = korvet::DataCache::EncodeBase64(json.dump());
         storage->data["Games_Normal"] = damaged;
+        storage->data.erase("Games_Normal.bak");   // the case before kept its own
 
         GameController second;
         second.ResumeGame();

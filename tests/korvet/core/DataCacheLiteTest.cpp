@@ -60,6 +60,7 @@ TEST_F(DataCacheLiteTest, AbsentRecordGivesTheDefaultAndAnUnreadableOneIsKeptAsi
         SCOPED_TRACE(stored);
         LogCapture capture;
         prefs->SetString("ccpa", stored);
+        prefs->DeleteKey("ccpa.bak");   // the case before kept its own
         EXPECT_EQ(DataCacheLite::LoadData<ConsentRecord>("ccpa"), std::nullopt);
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(prefs->GetString("ccpa.bak"), stored);

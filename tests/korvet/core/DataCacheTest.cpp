@@ -190,11 +190,24 @@ TEST_F(DataCacheTest, UnreadableRecordIsLoggedKeptAsideAndGivesTheDefault)
         SCOPED_TRACE(c.what);
         LogCapture capture;
         storage->data["Games_Normal"] = c.stored;
+        storage->data.erase("Games_Normal.bak");   // the case before kept its own
         EXPECT_FALSE(DataCache::LoadData<GameRecord>("Games_Normal").has_value());
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(storage->data["Games_Normal.bak"], c.stored);
         EXPECT_FALSE(DataCache::HasData("Games_Normal"));
     }
+}
+
+// A record damaged again after an earlier failure keeps both copies: the backups are numbered.
+TEST_F(DataCacheTest, ASecondFailureDoesNotOverwriteTheFirstBackup)
+{
+    for (const char* stored : {"%first%", "%second%", "%third%"}) {
+        storage->data["Games_Normal"] = stored;
+        EXPECT_FALSE(DataCache::LoadData<GameRecord>("Games_Normal").has_value());
+    }
+    EXPECT_EQ(storage->data["Games_Normal.bak"], "%first%");
+    EXPECT_EQ(storage->data["Games_Normal.bak.1"], "%second%");
+    EXPECT_EQ(storage->data["Games_Normal.bak.2"], "%third%");
 }
 
 TEST_F(DataCacheTest, SavingAnUnregisteredTypeThrowsAndStoresNothing)

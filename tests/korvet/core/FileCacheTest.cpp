@@ -92,6 +92,58 @@ TEST_F(FileCacheTest, NamesThatLeaveTheCacheAreRefused)
     EXPECT_TRUE(cache.Put("inner/fine.bin", bytes));
 }
 
+// A symbolic link inside the folder leads outside: names through it are refused, and the start's
+// clean-up removes the link itself, never what it points to.
+TEST_F(FileCacheTest, NamesThroughASymbolicLinkOutOfTheCacheAreRefused)
+{
+    const fs::path outside = root.Path() / "elsewhere";
+    Write(outside / "secret.txt", "keep me");
+    FileCache& cache = Start();
+    fs::create_directories(Folder());
+    fs::create_directory_symlink(outside, Folder() / "escape");
+    fs::create_symlink(outside / "secret.txt", Folder() / "secret-link.txt");
+    for (const std::string name : {"escape/secret.txt", "escape/new.bin", "secret-link.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cache.Put(name, bytes));
+        EXPECT_EQ(cache.GetFilePath(name), "");
+    }
+    EXPECT_EQ(Read(outside / "secret.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(outside / "new.bin"));
+
+    korvet::testing::ResetLibraryState();
+    FileCache::SetRootForTests(root.Path() / "cache");
+    Start();
+    EXPECT_FALSE(fs::is_symlink(Folder() / "escape"));   // not in the index: removed at start
+    EXPECT_FALSE(fs::is_symlink(Folder() / "secret-link.txt"));
+    EXPECT_EQ(Read(outside / "secret.txt"), "keep me");
+}
+
+// Files the index does not list (an index rebuilt empty, entries dropped) are deleted at start;
+// listed ones stay.
+TEST_F(FileCacheTest, FilesTheIndexDoesNotListAreDeletedAtStart)
+{
+    Write(Folder() / "listed.png", "a");
+    Write(Folder() / "orphan.png", "b");
+    Write(Folder() / "deep" / "orphan.bin", "c");
+    Write(Index(), IndexWith("listed.png", now));
+    FileCache& cache = Start();
+    EXPECT_TRUE(cache.Exist("listed.png"));
+    EXPECT_FALSE(fs::exists(Folder() / "orphan.png"));
+    EXPECT_FALSE(fs::exists(Folder() / "deep" / "orphan.bin"));
+    EXPECT_TRUE(fs::exists(Index()));
+}
+
+TEST_F(FileCacheTest, ABodyLargerThanTheCapIsNeitherStoredNorRead)
+{
+    FileCache& cache = Start();
+    const std::vector<std::uint8_t> huge(FileCache::MaxFileBytes + 1, 0x5a);
+    EXPECT_FALSE(cache.Put("huge.bin", huge));
+    EXPECT_FALSE(fs::exists(Folder() / "huge.bin"));
+    ASSERT_TRUE(cache.Put("grown.bin", bytes));
+    fs::resize_file(Folder() / "grown.bin", FileCache::MaxFileBytes + 1);   // grown on disk since
+    EXPECT_EQ(cache.Get("grown.bin"), std::nullopt);
+}
+
 TEST_F(FileCacheTest, ADamagedIndexNeverDeletesFilesOutsideTheCache)
 {
     const fs::path outside = root.Path() / "precious.txt";

@@ -90,6 +90,22 @@ TEST_F(OnlineTimeTest, TheAnswerIsExtrapolatedWithTheMonotonicClockNotTheDeviceC
     EXPECT_EQ(korvet::TimeProvider(online).Now(), answered + TimeSpan::FromSeconds(10.0));
 }
 
+// The monotonic clock stands still while the device sleeps; the time spent suspended is added.
+TEST_F(OnlineTimeTest, TheAnswerKeepsUpAcrossASuspend)
+{
+    double suspended = 500.0;
+    OnlineTime::SetSuspendedSecondsSource([&suspended] { return suspended; });
+    OnlineTime::Create();
+    Frames(4);
+    OnlineTime* online = OnlineTime::Instance();
+    ASSERT_TRUE(online->IsAvailable());
+    const DateTime answered = online->NowUtc();
+    pump->Advance(10.0);
+    suspended += 3600.0;   // an hour asleep
+    EXPECT_EQ(online->NowUtc(), answered + TimeSpan::FromSeconds(3610.0));
+    OnlineTime::SetSuspendedSecondsSource(nullptr);
+}
+
 TEST_F(OnlineTimeTest, FailedPassesBackOffDoublingAndAFocusGainRetriesAtOnce)
 {
     answering = false;

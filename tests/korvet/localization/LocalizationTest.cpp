@@ -6,6 +6,7 @@
 #include "korvet/core/data/DataCacheLite.h"
 #include "tests/korvet/support/LibraryTest.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -106,6 +107,21 @@ TEST_F(LocalizationTest, AMalformedTableIsSkippedAndTheOthersStillLoad)
     EXPECT_EQ(l.Get(StringIds::Hint), "[Hint]");     // nothing of a bad table is merged
     EXPECT_TRUE(log.Contains("a_broken"));
     EXPECT_TRUE(log.Contains("b_wrongtype"));
+}
+
+// Without a table every text shows as its [id]: the missing table is said once, not on every update.
+TEST_F(LocalizationTest, AMissingStringTableIsLoggedOnce)
+{
+    Table("Base", "en", "a", R"({"Undo":"Undo"})");
+    engine::Application::SetSystemLanguageForTests(DeviceLanguage::German);
+    korvet::testing::LogLines log;
+    Localization& l = Start({"Base"}, false);
+    l.UpdateLocalization();
+    l.UpdateLocalization();
+    EXPECT_EQ(l.Get(StringIds::Undo), "[Undo]");
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("no string table for gr") != std::string::npos; }),
+              1);
 }
 
 TEST_F(LocalizationTest, AnUnreadableStoredRecordBecomesTheDefaultAndIsRewritten)
