@@ -4,6 +4,7 @@
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/logic/rules/StackUtility.h"
+#include "game/view/board/BackgroundView.h"
 #include "game/view/board/BoardLayout.h"
 #include "game/view/board/CardManager.h"
 #include "game/view/board/CardView3D.h"
@@ -80,6 +81,8 @@ void RegisterPopup(const std::string& orientation, PopupType type, const char* n
 
 std::vector<std::string> RegisterOrientation(const std::string& o)
 {
+    // The list popups are as tall as the screen lets them be: more rows show at once on a phone.
+    const float listExtra = o == "Portrait" ? 220.0f : 0.0f;
     std::vector<std::string> list(static_cast<std::size_t>(PopupType::COUNT));
     RegisterPopup(o, PopupType::NEW_GAME_ANDROID, "NewGamePopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 360.0f}, T(StringIds::NewGameTitle));
@@ -101,13 +104,13 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::FADE;
         popup.notificationLocalisedContent = &Body(root, {0.0f, -10.0f}, {480.0f, 100.0f}, "", 30.0f);
     }, list);
-    RegisterPopup(o, PopupType::RULES, "RulesPopup", [](engine::GameObject& root) {
-        Dialog(root, {620.0f, 780.0f}, T(StringIds::Rules));
+    RegisterPopup(o, PopupType::RULES, "RulesPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Rules));
         auto& popup = root.AddComponent<RulesPopup>();
         popup.loadFromFile = true;
         popup.textSize = 20;
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        popup.textDisplayer = &Body(root, {0.0f, 10.0f}, {570.0f, 600.0f}, "", 20.0f);
+        popup.textDisplayer = &Body(root, {0.0f, 10.0f}, {570.0f, 600.0f + listExtra}, "", 20.0f);
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
     }, list);
     RegisterPopup(o, PopupType::GAME_BLOCKED, "GameBlockedPopup", [](engine::GameObject& root) {
@@ -172,11 +175,11 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
     }, list);
-    RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [](engine::GameObject& root) {
-        Dialog(root, {620.0f, 780.0f}, T(StringIds::Settings));
+    RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Settings));
         auto& popup = root.AddComponent<SettingsPopup>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f});
+        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f + listExtra});
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         using S = SettingsItem;
         using F = SettingFieldType;
@@ -203,11 +206,11 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             {true, StringIds::Version, F::CLICK, S::VERSION},
         };
     }, list);
-    RegisterPopup(o, PopupType::STATISTICS, "StatisticsPopup", [](engine::GameObject& root) {
-        Dialog(root, {620.0f, 780.0f}, T(StringIds::Statistics));
+    RegisterPopup(o, PopupType::STATISTICS, "StatisticsPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Statistics));
         auto& popup = root.AddComponent<StatisticsPopup>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f});
+        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f + listExtra});
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {-130.0f, 44.0f}, {230.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         popup.clearButton = &ui::TextButton("Clear", &root.GetTransform(), {0.5f, 0.0f}, {130.0f, 44.0f}, {230.0f, 56.0f}, T(StringIds::ResetStatistics));
         using F = StatisticsPopup::StatisticFieldType;
@@ -361,6 +364,9 @@ void GameScene::Build(engine::Scene& /*scene*/)
     engine::Handle<engine::Image> unused;
     manager.portraitHUD = &BuildHudCanvas(uiObject.GetTransform(), true, unused);
     manager.landscapeHUD = &BuildHudCanvas(uiObject.GetTransform(), false, unused);
+    // The table's picture per orientation, behind the cards; the board theme fills it in.
+    manager.backgroundImagePortrait = &engine::GameObject::Create("BackgroundPortrait").AddComponent<BackgroundView>();
+    manager.backgroundImageLandscape = &engine::GameObject::Create("BackgroundLandscape").AddComponent<BackgroundView>();
 
     engine::GameObject& popupCanvasObject = engine::CreateUiObject("PopupCanvas", &uiObject.GetTransform());
     auto& popupCanvas = popupCanvasObject.AddComponent<engine::Canvas>();

@@ -12,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
 #include "game/view/popups/SettingsPopup.h"
 #include "game/view/popups/SmallPopups.h"
 #include "game/view/popups/StatisticsPopup.h"
@@ -135,6 +138,83 @@ TEST_P(ScreensTourTest, SettingsRulesStatisticsAndAQuestion)
     play.Frames(20);
     play.Shot("question.png");
     ASSERT_EQ(play.Run(), 0);
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+}
+
+// ---- The blocked-game popup's magic ------------------------------------------------------------------
+
+// Aces to sixes on the foundations, seven black tops (no 7 among them) over the other sevens to
+// kings face down: no move and no hint, yet face-down cards the magic move can place.
+GameDataSaved BlockedRecord()
+{
+    std::vector<std::pair<StackType, std::vector<PlacedCard>>> layout;
+    const std::pair<StackType, Suit> foundations[4] = {{StackType::Hearts, Suit::Hearts}, {StackType::Spades, Suit::Spades},
+                                                      {StackType::Clubs, Suit::Clubs}, {StackType::Diamonds, Suit::Diamonds}};
+    for (const auto& [type, suit] : foundations) {
+        std::vector<PlacedCard> run;
+        for (int v = 1; v <= 6; ++v) run.push_back({suit, v, false});
+        layout.push_back({type, run});
+    }
+    std::vector<PlacedCard> hidden;
+    for (int v = 7; v <= 13; ++v) {
+        for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Clubs, Suit::Spades}) {
+            const bool top = suit == Suit::Spades ? v >= 8 : suit == Suit::Clubs && v == 13;
+            if (!top) hidden.push_back({suit, v, true});
+        }
+    }
+    const PlacedCard tops[7] = {{Suit::Clubs, 13, false}, {Suit::Spades, 13, false}, {Suit::Spades, 12, false},
+                                {Suit::Spades, 11, false}, {Suit::Spades, 10, false}, {Suit::Spades, 9, false},
+                                {Suit::Spades, 8, false}};
+    const StackType piles[7] = {StackType::S1, StackType::S2, StackType::S3, StackType::S4, StackType::S5, StackType::S6, StackType::S7};
+    std::size_t next = 0;
+    for (int p = 0; p < 7; ++p) {
+        std::vector<PlacedCard> pile(hidden.begin() + static_cast<long>(next), hidden.begin() + static_cast<long>(next + p));
+        next += static_cast<std::size_t>(p);
+        pile.push_back(tops[p]);
+        layout.push_back({piles[p], pile});
+    }
+    return BuildRecord(layout);
+}
+
+int FaceDownCards()
+{
+    int count = 0;
+    for (const CardModel& card : PlaySession::Game()->Cards()) count += card.IsFacedDown ? 1 : 0;
+    return count;
+}
+
+TEST(BlockedPopupTest, ItsMagicButtonMovesAFaceDownCardAsTheHudsDoes)
+{
+    PlaySetup setup;
+    setup.savedGame = BlockedRecord();
+    PlaySession play("blocked_magic", std::move(setup));
+    auto before = std::make_shared<int>(0);
+    play.Settle();
+    play.Then("count the face-down cards", [before] {
+        *before = FaceDownCards();
+        return *before > 0;
+    });
+    play.Tap([] {
+        UIManager* ui = PlaySession::Screens();
+        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
+        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
+        return ribbon && ribbon->hintButton ? PlaySession::ButtonOnScreen(*ribbon->hintButton) : Vector2{};
+    });
+    play.Then("the blocked popup opens, marked as shown", [] {
+        return Top<GameBlockedPopup>() != nullptr && GameController::Instance().GameBlockedDisplayed();
+    });
+    play.Settle();
+    play.Shot("blocked.png");
+    play.Tap([] {
+        GameBlockedPopup* popup = Top<GameBlockedPopup>();
+        return popup && popup->wizardButton ? PlaySession::ButtonOnScreen(*popup->wizardButton) : Vector2{};
+    });
+    play.Then("the popup closes and a face-down card moves", [before] {
+        return Top<GameBlockedPopup>() == nullptr && FaceDownCards() < *before;
+    }, 240);
+    play.Settle();
+    play.Shot("after_magic.png");
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
 }
 

@@ -1,5 +1,7 @@
 #include "game/view/ui/UiKit.h"
 
+#include "game/view/ui/WheelScroll.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -116,6 +118,7 @@ engine::RectTransform& ScrollList(engine::Transform* parent, engine::Vector2 pos
     rect.SetAnchoredPosition({0.0f, 0.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     scroll.content = &rect;
+    view.AddComponent<WheelScroll>();
     return rect;
 }
 
