@@ -1,5 +1,6 @@
 // The solitaire program: reads the command line and runs the frame loop. The window and renderer
 // and the game's scenes plug in through program.Hooks() (see app/Program.h).
+#include <algorithm>
 #include <iostream>
 
 #include "app/Presentation.h"
@@ -13,6 +14,7 @@
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
+#include "korvet/utilities/safearea/SafeAreaTool.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +26,15 @@ int main(int argc, char** argv)
     if (parsed.options.help) {
         std::cout << app::ProgramUsage("solitaire");
         return 0;
+    }
+    if (!parsed.options.safeAreaDevice.empty()) {
+        const std::vector<std::string> devices = korvet::SafeAreaTool::DatabaseDeviceNames();
+        if (std::find(devices.begin(), devices.end(), parsed.options.safeAreaDevice) == devices.end()) {
+            std::cerr << "solitaire: unknown safe-area device '" << parsed.options.safeAreaDevice << "'; known devices:";
+            for (const std::string& device : devices) std::cerr << ' ' << device;
+            std::cerr << "\n";
+            return 2;
+        }
     }
     app::Program program(parsed.options);
     app::AttachPresentation(program);
@@ -44,7 +55,9 @@ int main(int argc, char** argv)
         }
         // The game's scenes, with the table, HUD and popups built into the game scene.
         solitaire::GameScene::RegisterTemplates();
-        return solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        const bool registered = solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        if (registered && !options.safeAreaDevice.empty()) korvet::StartSafeAreaTool(options.safeAreaDevice);
+        return registered;
     };
     return program.Run();
 }
