@@ -1,16 +1,20 @@
 // The solitaire program: reads the command line and runs the frame loop. The window and renderer
 // and the game's scenes plug in through program.Hooks() (see app/Program.h).
+#include <algorithm>
 #include <iostream>
 
 #include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
+#include "engine/core/Log.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "game/view/themes/EssentialResources.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
+#include "korvet/utilities/safearea/SafeAreaTool.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +27,15 @@ int main(int argc, char** argv)
         std::cout << app::ProgramUsage("solitaire");
         return 0;
     }
+    if (!parsed.options.safeAreaDevice.empty()) {
+        const std::vector<std::string> devices = korvet::SafeAreaTool::DatabaseDeviceNames();
+        if (std::find(devices.begin(), devices.end(), parsed.options.safeAreaDevice) == devices.end()) {
+            std::cerr << "solitaire: unknown safe-area device '" << parsed.options.safeAreaDevice << "'; known devices:";
+            for (const std::string& device : devices) std::cerr << ' ' << device;
+            std::cerr << "\n";
+            return 2;
+        }
+    }
     app::Program program(parsed.options);
     app::AttachPresentation(program);
     program.Hooks().startUp = [next = std::move(program.Hooks().startUp)](const app::ProgramOptions& options) {
@@ -32,9 +45,19 @@ int main(int argc, char** argv)
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
+        // Without its theme lists and card pictures the program would show a blank table.
+        if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
+            std::string message = "the game cannot be shown:";
+            for (const std::string& line : missing) message += "\n  " + line;
+            engine::Log::Error(message);
+            std::cerr << "solitaire: " << message << "\n";
+            return false;
+        }
         // The game's scenes, with the table, HUD and popups built into the game scene.
         solitaire::GameScene::RegisterTemplates();
-        return solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        const bool registered = solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        if (registered && !options.safeAreaDevice.empty()) korvet::StartSafeAreaTool(options.safeAreaDevice);
+        return registered;
     };
     return program.Run();
 }

@@ -3,9 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 #include "engine/audio/Audio.h"
@@ -40,6 +45,35 @@ engine::WindowSettings WindowSettingsFor(const ProgramOptions& options)
 }
 
 namespace {
+
+// Whether a file can be written at `file`: an existing one that is writable, or a new one in a
+// folder that exists and is writable. Checked before the run so that a screenshot that cannot be
+// kept fails at once instead of after every frame was run.
+bool CanWriteFile(const std::filesystem::path& file, std::string& why)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            why = "it is not a file";
+            return false;
+        }
+        if (::access(file.c_str(), W_OK) != 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) {
+        why = "the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 // The wait between frames. A shown window waits in SDL for its events (the event stays queued for
 // the frame); a hidden or minimised one, where SDL would look every millisecond, and the off-screen
@@ -77,6 +111,11 @@ void AttachPresentation(Program& program)
     ProgramHooks& hooks = program.Hooks();
 
     hooks.startUp = [state, next = std::move(hooks.startUp)](const ProgramOptions& options) {
+        if (std::string why; !options.screenshot.empty() && !CanWriteFile(options.screenshot, why)) {
+            engine::Log::Error("the screenshot cannot be written to " + options.screenshot.string() + ": " + why);
+            std::cerr << "solitaire: the screenshot cannot be written to " << options.screenshot.string() << ": " << why << "\n";
+            return false;
+        }
         state->window = engine::Window::Open(WindowSettingsFor(options));
         state->screenshot = options.screenshot;
         engine::Graphics::Instance().Install();
@@ -87,7 +126,8 @@ void AttachPresentation(Program& program)
         engine::PointerInput::Instance().Install();
         engine::UiSystem::Install();
         engine::ImGuiLayer::Instance().Install();
-        if (!options.offscreen) engine::Audio::OpenDevice();   // silent when there is no device
+        // Silent when there is no device; the probing does not hold up the first frame.
+        if (!options.offscreen) engine::Audio::OpenDeviceInBackground();
         if (state->window->NativeWindow() != nullptr) {
             // Work handed to the main thread from elsewhere ends the wait between frames.
             static const Uint32 wakeEvent = SDL_RegisterEvents(1);

@@ -5,10 +5,43 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
+#include <chrono>
+#include <future>
+
 namespace engine {
+
+namespace {
+
+std::future<std::unique_ptr<SdlMixerAudioBackend>>& Opening()
+{
+    static std::future<std::unique_ptr<SdlMixerAudioBackend>> opening;
+    return opening;
+}
+
+} // namespace
+
+void Audio::OpenDeviceInBackground()
+{
+    TakeOpenedDevice(true);
+    Opening() = std::async(std::launch::async, [] { return SdlMixerAudioBackend::Open(); });
+}
+
+void Audio::TakeOpenedDevice(bool wait)
+{
+    auto& opening = Opening();
+    if (!opening.valid()) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (auto device = opening.get()) {
+        backend = std::move(device);
+    } else {
+        Log::Warning("audio: no device, sound is off for this run");
+        backend = std::make_unique<SilentAudioBackend>();
+    }
+}
 
 bool Audio::OpenDevice()
 {
+    TakeOpenedDevice(true);
     if (auto device = SdlMixerAudioBackend::Open()) {
         backend = std::move(device);
         return true;
@@ -20,11 +53,13 @@ bool Audio::OpenDevice()
 
 void Audio::UseBackend(std::unique_ptr<AudioBackend> b)
 {
+    TakeOpenedDevice(true);   // a device still opening would replace this one
     backend = b ? std::move(b) : std::make_unique<SilentAudioBackend>();
 }
 
 AudioBackend& Audio::Backend()
 {
+    TakeOpenedDevice(false);
     if (!backend)
         backend = std::make_unique<SilentAudioBackend>();
     return *backend;
@@ -63,6 +98,7 @@ void Audio::SetByteSource(ByteSource source)
 
 void Audio::ResetForTests()
 {
+    TakeOpenedDevice(true);
     backend = std::make_unique<SilentAudioBackend>();
     clips.clear();
     byteSource = nullptr;

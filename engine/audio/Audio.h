@@ -21,6 +21,10 @@ public:
     // Tries the device; falls back to the silent backend (logged) when there is none. Returns
     // whether a device is in use.
     static bool OpenDevice();
+    // The same on a worker thread, so the program's start does not wait for the device probing
+    // (tens of milliseconds, more when there is no device). Until the worker is done the silent
+    // backend plays; the first use after it installs what it found.
+    static void OpenDeviceInBackground();
     static void UseBackend(std::unique_ptr<AudioBackend> backend);   // null: the silent backend
     static AudioBackend& Backend();
 
@@ -37,6 +41,7 @@ public:
     static void ResetForTests();   // silent backend, no clips, the resource folders again
 
 private:
+    static void TakeOpenedDevice(bool wait);   // installs the worker's result once it is there
     static inline std::unique_ptr<AudioBackend> backend;
     static inline std::map<std::string, std::unique_ptr<AudioClip>> clips;   // null: known missing
     static inline ByteSource byteSource;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -126,6 +127,7 @@ struct SdlRenderer::State {
     };
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled;
     int scaledBuiltThisFrame = 0;
+    std::unordered_set<std::uint64_t> copied;   // textures whose first copy was made at once
     bool provisional = false;                // a copy drawn this frame was drawn scaled instead
     static constexpr int kScaledBuildsPerFrame = 8;
     static constexpr int kScaledMaxPixels = 4096 * 4096 / 4;   // larger areas are scaled as drawn
@@ -454,9 +456,14 @@ struct SdlRenderer::State {
         const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dw, dh};
         auto it = scaled.find(key);
         if (it == scaled.end()) {
-            scaled.emplace(key, ScaledCopy{nullptr, frame, false});
-            provisional = true;
-            return nullptr;
+            // A texture's first copy is made as soon as it is drawn (a table that appears still
+            // needs no full-size upload); later sizes wait to be drawn two frames running.
+            const bool first = scaledBuiltThisFrame < kScaledBuildsPerFrame && copied.insert(texture.Id()).second;
+            it = scaled.emplace(key, ScaledCopy{nullptr, first ? frame - 1 : frame, false}).first;
+            if (!first) {
+                provisional = true;
+                return nullptr;
+            }
         }
         ScaledCopy& copy = it->second;
         const int previous = copy.lastUsed;
@@ -579,7 +586,7 @@ struct SdlRenderer::State {
 
     // An axis-aligned quad is a rectangle copy: far cheaper than triangles for the software
     // renderer, and the same pixels.
-    bool DrawAsRect(const DrawQuad& quad, SDL_Texture* texture, float height) {
+    bool DrawAsRect(const DrawQuad& quad, float height) {
         const Vector2* c = quad.corners;
         constexpr float eps = 1e-3f;
         const bool aligned = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[1].y - c[2].y) < eps &&
@@ -593,7 +600,7 @@ struct SdlRenderer::State {
         const float top = std::max(c[0].y, c[1].y);
         const SDL_FRect dst{left, height - top, right - left, top - bottom};
         const SDL_Color color = ToSdl(quad.color);
-        if (texture == nullptr) {
+        if (quad.texture == nullptr) {
             // An opaque fill replaces the pixels: no blending.
             const SDL_BlendMode mode = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             if (SDL_SetRenderDrawBlendMode(renderer.get(), mode) != 0 ||
@@ -624,7 +631,8 @@ struct SdlRenderer::State {
                            static_cast<int>(std::lround(std::fabs(quad.uv.height) * th))};
         const int dw = static_cast<int>(std::lround(dst.w));
         const int dh = static_cast<int>(std::lround(dst.h));
-        bool opaque = textures[quad.texture->Id()].opaque;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
         SDL_Rect area = src;
         SDL_FRect target = dst;
         if (dw > 0 && dh > 0 && dw * dh <= kScaledMaxPixels && (src.w != dw || src.h != dh) && src.w > 0 && src.h > 0 &&
@@ -635,6 +643,14 @@ struct SdlRenderer::State {
                 area = SDL_Rect{0, 0, dw, dh};
                 target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
             }
+        }
+        // The whole texture goes to the renderer only when it is drawn itself, not through a copy.
+        if (texture == nullptr) {
+            texture = Upload(*quad.texture);
+            if (texture == nullptr) {
+                return true;
+            }
+            opaque = textures[quad.texture->Id()].opaque;
         }
         if (SDL_SetTextureColorMod(texture, color.r, color.g, color.b) != 0 ||
             SDL_SetTextureAlphaMod(texture, color.a) != 0) {
@@ -648,15 +664,15 @@ struct SdlRenderer::State {
     }
 
     void Draw(const DrawQuad& quad, float height) {
+        if (DrawAsRect(quad, height)) {
+            return;
+        }
         SDL_Texture* texture = nullptr;
         if (quad.texture != nullptr) {
             texture = Upload(*quad.texture);
             if (texture == nullptr) {
                 return;
             }
-        }
-        if (DrawAsRect(quad, texture, height)) {
-            return;
         }
         const float u0 = quad.uv.x;
         const float v0 = quad.uv.y;
@@ -875,9 +891,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
     }
     auto state = std::make_unique<State>();
     state->window = window;
-    state->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // SDL's own software renderer into the window's surface, unless SDL_RENDER_DRIVER names another:
+    // frames are drawn only when they change and cost a few milliseconds in software, while a GL
+    // context (often a software rasteriser itself on desktops without a driver) costs start-up
+    // time and tens of megabytes.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen != nullptr && *chosen != '\0' && SDL_strcasecmp(chosen, "software") != 0) {
+        state->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
+        if (!state->renderer) {
+            LogSdlError("SDL_CreateRenderer (SDL_RENDER_DRIVER)");
+        }
+    }
     if (!state->renderer) {
-        LogSdlError("SDL_CreateRenderer (accelerated)");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // a plain window surface
         state->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     }
     if (!state->renderer) {
@@ -917,6 +943,7 @@ void SdlRenderer::Resize(int width, int height) {
     // Textures belong to the renderer they were made by.
     state->texts.clear();
     state->scaled.clear();
+    state->copied.clear();
     state->textures.clear();
     state->renderer = std::move(renderer);
     state->surface = std::move(surface);

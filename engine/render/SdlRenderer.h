@@ -26,7 +26,8 @@ class SdlRenderer : public Renderer {
 public:
     // A software renderer over a fresh surface; null (logged) when SDL cannot make one.
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
-    // A renderer for the window (accelerated, else software); null (logged) on failure.
+    // A renderer for the window: SDL's software renderer, or the driver SDL_RENDER_DRIVER names
+    // (software when that fails); null (logged) on failure.
     // The window is not owned and must outlive the renderer.
     static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window);
     ~SdlRenderer() override;

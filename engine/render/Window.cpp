@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -22,10 +23,27 @@ void Window::DefaultSize(DeviceClass deviceClass, int& width, int& height) {
     }
 }
 
+namespace {
+
+// Keeps a requested size within `maxWidth` x `maxHeight`, saying so when it had to.
+void Clamp(int& width, int& height, int maxWidth, int maxHeight, const std::string& why) {
+    const int w = std::clamp(width, 1, std::max(1, maxWidth));
+    const int h = std::clamp(height, 1, std::max(1, maxHeight));
+    if (w != width || h != height) {
+        Log::Warning("a " + std::to_string(width) + "x" + std::to_string(height) + " screen is larger than " + why + "; using " +
+                     std::to_string(w) + "x" + std::to_string(h));
+    }
+    width = w;
+    height = h;
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     std::unique_ptr<Window> result(new Window());
-    const int width = std::max(1, settings.width);
-    const int height = std::max(1, settings.height);
+    int width = std::max(1, settings.width);
+    int height = std::max(1, settings.height);
+    Clamp(width, height, Window::MaxSide, Window::MaxSide, "the largest screen drawn (" + std::to_string(Window::MaxSide) + " pixels a side)");
     Screen::SetDeviceClass(settings.deviceClass);
     Screen::SetOrientation(settings.deviceClass == DeviceClass::Phone ? ScreenOrientation::Portrait
                                                                        : ScreenOrientation::LandscapeLeft);
@@ -57,6 +75,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         return result;
     }
     result->sdlVideo = true;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) == 0) {
+        Clamp(width, height, display.w, display.h, "the display");
+        Screen::SetSize(width, height);
+    } else {
+        LogSdlError("SDL_GetDisplayBounds");
+    }
     result->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                       height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (result->window == nullptr) {

@@ -26,7 +26,9 @@ enum class WindowMode { Windowed, Offscreen, Headless };
 
 class Window {
 public:
+    // A size beyond MaxSide, or (for a window) beyond the display, is clamped and logged.
     static std::unique_ptr<Window> Open(const WindowSettings& settings);   // never null
+    static constexpr int MaxSide = 4096;
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

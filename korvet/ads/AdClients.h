@@ -145,4 +145,27 @@ protected:
     std::shared_ptr<ClientEvents> events;
 };
 
+// The event accessors of a banner or medium-rectangle client.
+template <class Interface>
+class ViewClientEvents : public Interface, public ClientEventsOwner {
+public:
+    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
+    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
+    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
+    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
+};
+
+// The event accessors of an interstitial or rewarded client (the reward event serves the latter).
+template <class Interface>
+class FullScreenClientEvents : public Interface, public ClientEventsOwner {
+public:
+    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
+    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
+    ClientEvent<std::string>& OnAdFailedToShow() override { return events->OnAdFailedToShow; }
+    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
+    ClientEvent<>& OnAdClosed() override { return events->OnAdClosed; }
+    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
+    ClientEvent<>& OnUserEarnedReward() { return events->OnUserEarnedReward; }
+};
+
 } // namespace korvet

@@ -6,6 +6,7 @@
 #include "korvet/ads/AdsBuildSettings.h"
 #include "korvet/ads/AndroidAdClients.h"
 #include "korvet/ads/EmptyUnits.h"
+#include "korvet/ads/MediationUnits.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/native/Native.h"
 #include "korvet/privacy/ConsentManager.h"
@@ -213,15 +214,8 @@ engine::Routine AdmobMediation::CreateAdUnits(bool areAdsAllowed)
     if (config->IsRewardedVideoEnabled) {
         co_await engine::EndOfFrame{};
         if (!current()) co_return;
-        rewardedVideo = MakeUnit<IRewardedUnit>("rewarded", [&] {
-            AdmobRewarded::ClientCreator fast;
-            if (!config->FastRewardedId.empty())
-                fast = [config] { return std::make_shared<AdmobRewardedClient>(config->FastRewardedId); };
-            return AdmobRewarded::Create([config] { return std::make_shared<AdmobRewardedClient>(config->RewardedId); }, fast);
-        }, [] { return std::make_shared<EmptyRewarded>(); });
-    } else {
-        rewardedVideo = std::make_shared<EmptyRewarded>();
     }
+    rewardedVideo = MakeRewardedUnit<AdmobRewardedClient>(config);
     creating = false;
 }
 

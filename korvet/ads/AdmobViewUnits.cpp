@@ -12,31 +12,34 @@ namespace korvet {
 
 // ---- Shared --------------------------------------------------------------------------------------
 
-AdmobViewUnit::AdmobViewUnit(std::shared_ptr<IAdmobViewClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds)
+template <class Interface>
+AdmobViewUnit<Interface>::AdmobViewUnit(std::shared_ptr<IAdmobViewClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds)
     : _client(std::move(client)), _refreshTimeInSeconds(refreshTimeInSeconds), _tryAgainTimeInSeconds(tryAgainTimeInSeconds)
 {
 }
 
-AdmobViewUnit::~AdmobViewUnit()
+template <class Interface>
+AdmobViewUnit<Interface>::~AdmobViewUnit()
 {
     if (_refreshTimer) _refreshTimer->DestroyTimer();
     if (_tryAgainTimer) _tryAgainTimer->DestroyTimer();
 }
 
-void AdmobViewUnit::SetUp()
+template <class Interface>
+void AdmobViewUnit<Interface>::SetUp()
 {
-    std::weak_ptr<AdmobViewUnit> weak = weak_from_this();
+    std::weak_ptr<AdmobViewUnit> weak = this->weak_from_this();
     auto handler = [weak](auto method) {
         return [weak, method](auto&&... args) {
             if (auto self = weak.lock(); self && !self->destroyed) ((*self).*method)(args...);
         };
     };
     if (_client) {
-        loadedToken = _client->OnAdLoaded().Add(handler(&AdmobViewUnit::HandleLoaded));
+        loadedToken = _client->OnAdLoaded().Add(handler(&AdmobViewUnit<Interface>::HandleLoaded));
         failedToken = _client->OnAdFailedToLoad().Add(
             [weak](const std::string&) { if (auto self = weak.lock(); self && !self->destroyed) self->HandleFailed(); });
-        paidToken = _client->OnPaidEvent().Add(handler(&AdmobViewUnit::HandlePaid));
-        openingToken = _client->OnAdOpening().Add(handler(&AdmobViewUnit::HandleOpening));
+        paidToken = _client->OnPaidEvent().Add(handler(&AdmobViewUnit<Interface>::HandlePaid));
+        openingToken = _client->OnAdOpening().Add(handler(&AdmobViewUnit<Interface>::HandleOpening));
     }
     if (_refreshTimer) _refreshTimer->DestroyTimer();
     if (_tryAgainTimer) _tryAgainTimer->DestroyTimer();
@@ -48,27 +51,29 @@ void AdmobViewUnit::SetUp()
     _refreshTimer->Start();
 }
 
-std::string AdmobViewUnit::UnitId() const { return _client ? _client->AdUnitId() : std::string(); }
-
-std::optional<std::string> AdmobViewUnit::ResponseInfo() const
+template <class Interface>
+std::optional<std::string> AdmobViewUnit<Interface>::LatestAdResponseInfo() const
 {
     if (!_client) return std::nullopt;
     return _client->GetMediationAdapterClassName();
 }
 
-engine::Vector2 AdmobViewUnit::SizeInPixels() const
+template <class Interface>
+engine::Vector2 AdmobViewUnit<Interface>::AdSizeInPixels() const
 {
     if (!_client) return {0.0f, 0.0f};
     return {_client->GetWidthInPixels(), _client->GetHeightInPixels()};
 }
 
-engine::Vector2 AdmobViewUnit::SizeInDp() const
+template <class Interface>
+engine::Vector2 AdmobViewUnit<Interface>::AdSizeInDp() const
 {
-    const engine::Vector2 pixels = SizeInPixels();
+    const engine::Vector2 pixels = AdSizeInPixels();
     return {Native::ConvertPixelsToDP(pixels.x), Native::ConvertPixelsToDP(pixels.y)};
 }
 
-void AdmobViewUnit::LoadAd()
+template <class Interface>
+void AdmobViewUnit<Interface>::LoadAd()
 {
     if (!_client) return;
     const bool sent = RequestAd([this] { _client->LoadAd(); }, _client->AdUnitId());
@@ -78,7 +83,8 @@ void AdmobViewUnit::LoadAd()
 }
 
 // Delivery thread.
-void AdmobViewUnit::HandleLoaded()
+template <class Interface>
+void AdmobViewUnit<Interface>::HandleLoaded()
 {
     _tryAgainTimer->Stop();
     if (currentlyVisible) _refreshTimer->Start();
@@ -91,50 +97,55 @@ void AdmobViewUnit::HandleLoaded()
 }
 
 // Delivery thread.
-void AdmobViewUnit::HandleFailed()
+template <class Interface>
+void AdmobViewUnit<Interface>::HandleFailed()
 {
     isLoaded = false;
     _tryAgainTimer->Start();
 }
 
 // One impression per advert that was both loaded and shown, whichever came second.
-void AdmobViewUnit::QueueImpressionIfDue()
+template <class Interface>
+void AdmobViewUnit<Interface>::QueueImpressionIfDue()
 {
     {
         std::lock_guard lock(impressionMutex);
         if (!currentlyVisible || !isLoaded || countedAdvert == loadedAdverts) return;
         countedAdvert = loadedAdverts;
     }
-    std::weak_ptr<AdmobViewUnit> weak = weak_from_this();
+    std::weak_ptr<AdmobViewUnit> weak = this->weak_from_this();
     ThreadManager::RunOnMainThread([weak] {
         if (auto self = weak.lock(); self && !self->destroyed) self->SendImpression();
     });
 }
 
-void AdmobViewUnit::HandleOpening()
+template <class Interface>
+void AdmobViewUnit<Interface>::HandleOpening()
 {
-    std::weak_ptr<AdmobViewUnit> weak = weak_from_this();
+    std::weak_ptr<AdmobViewUnit> weak = this->weak_from_this();
     ThreadManager::RunOnMainThread([weak] {
         if (auto self = weak.lock(); self && !self->destroyed) self->SendClick();
     });
 }
 
-void AdmobViewUnit::HandlePaid(std::int64_t value, const std::string& currency)
+template <class Interface>
+void AdmobViewUnit<Interface>::HandlePaid(std::int64_t value, const std::string& currency)
 {
-    std::weak_ptr<AdmobViewUnit> weak = weak_from_this();
+    std::weak_ptr<AdmobViewUnit> weak = this->weak_from_this();
     ThreadManager::RunOnMainThread([weak, value, currency] {
         auto self = weak.lock();
         if (!self || self->destroyed || !self->_client) return;
-        AdsReporting::SendLtvEvents({value, currency, self->PaidType(), self->_client->AdUnitId(), self->ResponseInfo(),
+        AdsReporting::SendLtvEvents({value, currency, self->PaidType(), self->_client->AdUnitId(), self->LatestAdResponseInfo(),
                                      self->PaidCount()});
     });
 }
 
-bool AdmobViewUnit::ChangeVisibility(bool setToVisible)
+template <class Interface>
+bool AdmobViewUnit<Interface>::SetVisibility(bool setToVisible)
 {
     if (destroyed || !_client) return false;
     if (setToVisible == currentlyVisible) {
-        if (!currentlyVisible) PauseBoth();
+        if (!currentlyVisible) PauseTimers();
         return false;
     }
     currentlyVisible = setToVisible;
@@ -147,26 +158,29 @@ bool AdmobViewUnit::ChangeVisibility(bool setToVisible)
         _tryAgainTimer->ResumeIfPaused();
     } else {
         _client->Hide();
-        PauseBoth();
+        PauseTimers();
     }
     return true;
 }
 
-void AdmobViewUnit::PauseBoth()
+template <class Interface>
+void AdmobViewUnit<Interface>::PauseTimers()
 {
     if (destroyed) return;
     _refreshTimer->Pause();
     _tryAgainTimer->Pause();
 }
 
-void AdmobViewUnit::ResumeBoth()
+template <class Interface>
+void AdmobViewUnit<Interface>::ResumeTimers()
 {
     if (destroyed) return;
     _refreshTimer->ResumeIfPaused();
     _tryAgainTimer->ResumeIfPaused();
 }
 
-void AdmobViewUnit::Unsubscribe()
+template <class Interface>
+void AdmobViewUnit<Interface>::Unsubscribe()
 {
     if (!_client) return;
     _client->OnAdLoaded().Remove(loadedToken);
@@ -175,7 +189,8 @@ void AdmobViewUnit::Unsubscribe()
     _client->OnAdOpening().Remove(openingToken);
 }
 
-void AdmobViewUnit::DestroyUnit(bool unsubscribeFirst)
+template <class Interface>
+void AdmobViewUnit<Interface>::DestroyUnit(bool unsubscribeFirst)
 {
     if (destroyed.exchange(true)) return;
     if (unsubscribeFirst) Unsubscribe();
@@ -189,10 +204,13 @@ void AdmobViewUnit::DestroyUnit(bool unsubscribeFirst)
     _client.reset();
 }
 
+template class AdmobViewUnit<IBannerUnit>;
+template class AdmobViewUnit<IMrecUnit>;
+
 // ---- Banner ----------------------------------------------------------------------------------
 
 AdmobBanner::AdmobBanner(std::shared_ptr<IAdmobBannerClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds)
-    : AdmobViewUnit(client, refreshTimeInSeconds > 0 ? refreshTimeInSeconds : DEFAULT_REFRESH_TIME_IN_SECONDS,
+    : AdmobViewUnit<IBannerUnit>(client, refreshTimeInSeconds > 0 ? refreshTimeInSeconds : DEFAULT_REFRESH_TIME_IN_SECONDS,
                     tryAgainTimeInSeconds > 0 ? tryAgainTimeInSeconds : DEFAULT_TRY_AGAIN_TIME_IN_SECONDS),
       bannerClient(std::move(client))
 {
@@ -236,7 +254,7 @@ int AdmobBanner::PaidCount() const
 // ---- Medium rectangle ------------------------------------------------------------------------
 
 AdmobMrec::AdmobMrec(std::shared_ptr<IAdmobMrecClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds)
-    : AdmobViewUnit(client, refreshTimeInSeconds > 0 ? refreshTimeInSeconds : MINIMUM_REFRESH_TIME_IN_SECONDS,
+    : AdmobViewUnit<IMrecUnit>(client, refreshTimeInSeconds > 0 ? refreshTimeInSeconds : MINIMUM_REFRESH_TIME_IN_SECONDS,
                     tryAgainTimeInSeconds > 0 ? tryAgainTimeInSeconds : DEFAULT_TRY_AGAIN_TIME_IN_SECONDS),
       mrecClient(std::move(client))
 {

@@ -18,23 +18,25 @@
 namespace korvet {
 
 // What the two units share; the kind-specific parts are the hooks below.
-class AdmobViewUnit : public std::enable_shared_from_this<AdmobViewUnit> {
+template <class Interface>
+class AdmobViewUnit : public Interface, public std::enable_shared_from_this<AdmobViewUnit<Interface>> {
 public:
-    virtual ~AdmobViewUnit();
+    ~AdmobViewUnit() override;
+
+    std::string AdUnitId() const override { return _client ? _client->AdUnitId() : std::string(); }
+    bool IsLoaded() const override { return isLoaded.load(); }
+    engine::Vector2 AdSizeInPixels() const override;
+    engine::Vector2 AdSizeInDp() const override;
+    void PauseTimers() override;
+    void ResumeTimers() override;
+    bool CurrentlyVisible() const override { return currentlyVisible; }
+    std::optional<std::string> LatestAdResponseInfo() const override;
+    bool SetVisibility(bool setToVisible) override;
 
 protected:
     AdmobViewUnit(std::shared_ptr<IAdmobViewClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds);
     void SetUp();                  // subscriptions, timers, the first load, hidden, refresh started
 
-    std::string UnitId() const;
-    bool Loaded() const { return isLoaded.load(); }
-    bool Visible() const { return currentlyVisible; }
-    std::optional<std::string> ResponseInfo() const;
-    engine::Vector2 SizeInPixels() const;
-    engine::Vector2 SizeInDp() const;
-    bool ChangeVisibility(bool setToVisible);
-    void PauseBoth();
-    void ResumeBoth();
     void DestroyUnit(bool unsubscribeFirst);
     bool Destroyed() const { return destroyed.load(); }
 
@@ -70,7 +72,7 @@ private:
     ClientEvent<std::int64_t, std::string>::Token paidToken = 0;
 };
 
-class AdmobBanner : public AdmobViewUnit, public IBannerUnit {
+class AdmobBanner : public AdmobViewUnit<IBannerUnit> {
 public:
     static constexpr float DEFAULT_REFRESH_TIME_IN_SECONDS = 20.0f;
     static constexpr float DEFAULT_TRY_AGAIN_TIME_IN_SECONDS = 10.0f;
@@ -78,18 +80,9 @@ public:
     static std::shared_ptr<AdmobBanner> Create(std::shared_ptr<IAdmobBannerClient> client, float refreshTimeInSeconds,
                                                float tryAgainTimeInSeconds);
 
-    std::string AdUnitId() const override { return UnitId(); }
-    bool IsLoaded() const override { return Loaded(); }
     void DestroyAdUnit() override { DestroyUnit(false); }
-    engine::Vector2 AdSizeInPixels() const override { return SizeInPixels(); }
-    engine::Vector2 AdSizeInDp() const override { return SizeInDp(); }
-    void PauseTimers() override { PauseBoth(); }
-    void ResumeTimers() override { ResumeBoth(); }
-    bool CurrentlyVisible() const override { return Visible(); }
-    std::optional<std::string> LatestAdResponseInfo() const override { return ResponseInfo(); }
     void SetPositionToTop() override;
     void SetPositionToBottom() override;
-    bool SetVisibility(bool setToVisible) override { return ChangeVisibility(setToVisible); }
 
     AdmobBanner(std::shared_ptr<IAdmobBannerClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds);
 
@@ -101,7 +94,7 @@ private:
     std::shared_ptr<IAdmobBannerClient> bannerClient;
 };
 
-class AdmobMrec : public AdmobViewUnit, public IMrecUnit {
+class AdmobMrec : public AdmobViewUnit<IMrecUnit> {
 public:
     static constexpr float DEFAULT_TRY_AGAIN_TIME_IN_SECONDS = 10.0f;
     static constexpr float MINIMUM_REFRESH_TIME_IN_SECONDS = 60.0f;   // the default, not a floor
@@ -109,18 +102,9 @@ public:
     static std::shared_ptr<AdmobMrec> Create(std::shared_ptr<IAdmobMrecClient> client, float refreshTimeInSeconds,
                                              float tryAgainTimeInSeconds);
 
-    std::string AdUnitId() const override { return UnitId(); }
-    bool IsLoaded() const override { return Loaded(); }
     void DestroyAdUnit() override { DestroyUnit(true); }
-    engine::Vector2 AdSizeInPixels() const override { return SizeInPixels(); }
-    engine::Vector2 AdSizeInDp() const override { return SizeInDp(); }
-    void PauseTimers() override { PauseBoth(); }
-    void ResumeTimers() override { ResumeBoth(); }
-    bool CurrentlyVisible() const override { return Visible(); }
-    std::optional<std::string> LatestAdResponseInfo() const override { return ResponseInfo(); }
     void SetPosition(int x, int y, bool shouldTransposePivotOnTopLeft) override;
     void SetPositionBasedOnPercentage(float horizontalPercentageFromLeft, float verticalPercentageFromTop) override;
-    bool SetVisibility(bool state) override { return ChangeVisibility(state); }
     bool ShowMediumRectWithPercentageOfScreen(float horizontalPercentage, float verticalPercentage);
 
     AdmobMrec(std::shared_ptr<IAdmobMrecClient> client, float refreshTimeInSeconds, float tryAgainTimeInSeconds);

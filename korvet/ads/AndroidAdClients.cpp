@@ -253,37 +253,53 @@ std::optional<std::string> AdmobMrecClient::GetMediationAdapterClassName() const
 
 // ---- Full-screen -------------------------------------------------------------------------------
 
-AdmobFullScreenClientBase::AdmobFullScreenClientBase(std::string unitId, bool rewarded) : adUnitId(std::move(unitId))
+template <class Interface>
+AdmobFullScreenClientBase<Interface>::AdmobFullScreenClientBase(std::string unitId, bool rewarded) : adUnitId(std::move(unitId))
 {
     ad = rewarded ? sdk::ads::FullScreenAd::CreateRewarded(adUnitId) : sdk::ads::FullScreenAd::CreateInterstitial(adUnitId);
-    ad->SetHandlers(Relays(events));
+    ad->SetHandlers(Relays(this->events));
 }
 
-AdmobFullScreenClientBase::~AdmobFullScreenClientBase()
+template <class Interface>
+AdmobFullScreenClientBase<Interface>::~AdmobFullScreenClientBase()
 {
-    if (!IsDestroyed()) DestroyAd();
+    if (!this->IsDestroyed()) DestroyAd();
 }
 
-void AdmobFullScreenClientBase::LoadPlain()
+template <class Interface>
+void AdmobFullScreenClientBase<Interface>::LoadPlain()
 {
-    if (!IsDestroyed()) ad->LoadAd({});
+    if (!this->IsDestroyed()) ad->LoadAd({});
 }
 
-bool AdmobFullScreenClientBase::Loaded() const { return !IsDestroyed() && ad->IsLoaded(); }
-
-void AdmobFullScreenClientBase::ShowAd()
+template <class Interface>
+bool AdmobFullScreenClientBase<Interface>::Loaded() const
 {
-    if (!IsDestroyed()) ad->Show();
+    return !this->IsDestroyed() && ad->IsLoaded();
 }
 
-void AdmobFullScreenClientBase::DestroyAd()
+template <class Interface>
+void AdmobFullScreenClientBase<Interface>::ShowAd()
 {
-    if (events->destroyed.exchange(true)) return;
+    if (!this->IsDestroyed()) ad->Show();
+}
+
+template <class Interface>
+void AdmobFullScreenClientBase<Interface>::DestroyAd()
+{
+    if (this->events->destroyed.exchange(true)) return;
     ad->ClearHandlers();
     ad->Destroy();
 }
 
-std::optional<std::string> AdmobFullScreenClientBase::Adapter() const { return AdapterOf(ad); }
+template <class Interface>
+std::optional<std::string> AdmobFullScreenClientBase<Interface>::Adapter() const
+{
+    return AdapterOf(ad);
+}
+
+template class AdmobFullScreenClientBase<IAdmobInterstitialClient>;
+template class AdmobFullScreenClientBase<IAdmobRewardedClient>;
 
 AdmobInterstitialClient::AdmobInterstitialClient(std::string unitId, std::string amazonInterstitialId)
     : AdmobFullScreenClientBase(std::move(unitId), false), _amazonInterstitialId(std::move(amazonInterstitialId))

@@ -33,7 +33,7 @@ private:
     std::shared_ptr<sdk::ads::AmazonRequest> current;
 };
 
-class AdmobBannerClient : public IAdmobBannerClient, public ClientEventsOwner {
+class AdmobBannerClient : public ViewClientEvents<IAdmobBannerClient> {
 public:
     AdmobBannerClient(std::string adUnitId, std::string amazonBannerId);
     ~AdmobBannerClient() override;
@@ -51,10 +51,6 @@ public:
     void SetPosition(int x, int y);   // dp, unconverted; nothing calls it
     void Show(int x, int y);
 
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
 
     int AmazonBannerWidth() const { return _amazonBannerWidth; }
     int AmazonBannerHeight() const { return _amazonBannerHeight; }
@@ -69,7 +65,7 @@ private:
     bool _shouldSkipAmazonRequest = true;
 };
 
-class AdmobMrecClient : public IAdmobMrecClient, public ClientEventsOwner {
+class AdmobMrecClient : public ViewClientEvents<IAdmobMrecClient> {
 public:
     explicit AdmobMrecClient(std::string adUnitId);
     ~AdmobMrecClient() override;
@@ -85,10 +81,6 @@ public:
     float GetWidthInPixels() const override;
     std::optional<std::string> GetMediationAdapterClassName() const override;
 
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
 
 private:
     std::string adUnitId;
@@ -96,7 +88,8 @@ private:
 };
 
 // The interstitial and the rewarded client: one SDK full-screen ad each.
-class AdmobFullScreenClientBase : public ClientEventsOwner {
+template <class Interface>
+class AdmobFullScreenClientBase : public FullScreenClientEvents<Interface> {
 protected:
     AdmobFullScreenClientBase(std::string adUnitId, bool rewarded);
     ~AdmobFullScreenClientBase();
@@ -110,7 +103,7 @@ protected:
     std::shared_ptr<sdk::ads::FullScreenAd> ad;
 };
 
-class AdmobInterstitialClient : public IAdmobInterstitialClient, public AdmobFullScreenClientBase {
+class AdmobInterstitialClient : public AdmobFullScreenClientBase<IAdmobInterstitialClient> {
 public:
     AdmobInterstitialClient(std::string adUnitId, std::string amazonInterstitialId);
 
@@ -121,12 +114,6 @@ public:
     void Destroy() override;
     std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
 
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::string>& OnAdFailedToShow() override { return events->OnAdFailedToShow; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
-    ClientEvent<>& OnAdClosed() override { return events->OnAdClosed; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
 
 private:
     std::string _amazonInterstitialId;
@@ -134,7 +121,7 @@ private:
     AmazonBidLoader amazon;
 };
 
-class AdmobRewardedClient : public IAdmobRewardedClient, public AdmobFullScreenClientBase {
+class AdmobRewardedClient : public AdmobFullScreenClientBase<IAdmobRewardedClient> {
 public:
     explicit AdmobRewardedClient(std::string adUnitId);
 
@@ -145,13 +132,6 @@ public:
     void Destroy() override { DestroyAd(); }
     std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
 
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::string>& OnAdFailedToShow() override { return events->OnAdFailedToShow; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
-    ClientEvent<>& OnAdClosed() override { return events->OnAdClosed; }
-    ClientEvent<>& OnUserEarnedReward() override { return events->OnUserEarnedReward; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
 };
 
 // The "us_privacy" text for the consent module's current consent.

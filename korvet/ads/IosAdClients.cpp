@@ -70,18 +70,24 @@ int ToDp(int pixels) { return static_cast<int>(std::trunc(Native::ConvertPixelsT
 
 } // namespace
 
-IosClientBase::IosClientBase(std::string unitId, std::uint64_t adHandle) : adUnitId(std::move(unitId)), handle(adHandle)
+template <class Events>
+IosClientBase<Events>::IosClientBase(std::string unitId, std::uint64_t adHandle) : adUnitId(std::move(unitId)), handle(adHandle)
 {
     Plugin::SetReceiver(Route);
     std::lock_guard lock(R().mutex);
-    R().clients[handle] = events;
+    R().clients[handle] = this->events;
 }
 
-IosClientBase::~IosClientBase() { DestroyHandle(); }
-
-void IosClientBase::DestroyHandle()
+template <class Events>
+IosClientBase<Events>::~IosClientBase()
 {
-    if (events->destroyed.exchange(true)) return;
+    DestroyHandle();
+}
+
+template <class Events>
+void IosClientBase<Events>::DestroyHandle()
+{
+    if (this->events->destroyed.exchange(true)) return;
     {
         std::lock_guard lock(R().mutex);
         R().clients.erase(handle);
@@ -89,47 +95,75 @@ void IosClientBase::DestroyHandle()
     Plugin::Destroy(handle);
 }
 
-std::optional<std::string> IosClientBase::Adapter() const
+template <class Events>
+void IosClientBase<Events>::LoadAd()
 {
-    if (IsDestroyed()) return std::nullopt;
+    if (!this->IsDestroyed()) Plugin::Load(handle);
+}
+
+template <class Events>
+void IosClientBase<Events>::Show()
+{
+    if (!this->IsDestroyed()) Plugin::Show(handle);
+}
+
+template <class Events>
+std::optional<std::string> IosClientBase<Events>::GetMediationAdapterClassName() const
+{
+    if (this->IsDestroyed()) return std::nullopt;
     std::string adapter = Plugin::AdapterClassName(handle);
     if (adapter.empty()) return std::nullopt;
     return adapter;
 }
 
+template <class Interface>
+void IosViewClient<Interface>::Hide()
+{
+    if (!this->IsDestroyed()) Plugin::Hide(this->handle);
+}
+
+template <class Interface>
+float IosViewClient<Interface>::GetHeightInPixels() const
+{
+    return this->IsDestroyed() ? 0.0f : Plugin::HeightInPixels(this->handle);
+}
+
+template <class Interface>
+float IosViewClient<Interface>::GetWidthInPixels() const
+{
+    return this->IsDestroyed() ? 0.0f : Plugin::WidthInPixels(this->handle);
+}
+
+template <class Interface>
+bool IosFullScreenClient<Interface>::IsLoaded() const
+{
+    return !this->IsDestroyed() && Plugin::IsLoaded(this->handle);
+}
+
+template class IosClientBase<ViewClientEvents<IAdmobBannerClient>>;
+template class IosClientBase<ViewClientEvents<IAdmobMrecClient>>;
+template class IosClientBase<FullScreenClientEvents<IAdmobInterstitialClient>>;
+template class IosClientBase<FullScreenClientEvents<IAdmobRewardedClient>>;
+template class IosViewClient<IAdmobBannerClient>;
+template class IosViewClient<IAdmobMrecClient>;
+template class IosFullScreenClient<IAdmobInterstitialClient>;
+template class IosFullScreenClient<IAdmobRewardedClient>;
+
 // ---- Clients -----------------------------------------------------------------------------------
 
-IosBannerClient::IosBannerClient(std::string unitId)
-    : IosClientBase(unitId, Plugin::CreateBanner(unitId, Native::IsPhone())) {}
+IosBannerClient::IosBannerClient(std::string unitId) : IosViewClient(unitId, Plugin::CreateBanner(unitId, Native::IsPhone())) {}
 void IosBannerClient::PutBannerOnTop() { if (!IsDestroyed()) Plugin::SetTop(handle, true); }
 void IosBannerClient::PutBannerOnBottom() { if (!IsDestroyed()) Plugin::SetTop(handle, false); }
-void IosBannerClient::LoadAd() { if (!IsDestroyed()) Plugin::Load(handle); }
-void IosBannerClient::Show() { if (!IsDestroyed()) Plugin::Show(handle); }
-void IosBannerClient::Hide() { if (!IsDestroyed()) Plugin::Hide(handle); }
-float IosBannerClient::GetHeightInPixels() const { return IsDestroyed() ? 0.0f : Plugin::HeightInPixels(handle); }
-float IosBannerClient::GetWidthInPixels() const { return IsDestroyed() ? 0.0f : Plugin::WidthInPixels(handle); }
 
-IosMrecClient::IosMrecClient(std::string unitId) : IosClientBase(unitId, Plugin::CreateMrec(unitId)) {}
-void IosMrecClient::LoadAd() { if (!IsDestroyed()) Plugin::Load(handle); }
-void IosMrecClient::Show() { if (!IsDestroyed()) Plugin::Show(handle); }
+IosMrecClient::IosMrecClient(std::string unitId) : IosViewClient(unitId, Plugin::CreateMrec(unitId)) {}
 void IosMrecClient::SetPosition(int x, int y) { if (!IsDestroyed()) Plugin::SetPosition(handle, ToDp(x), ToDp(y)); }
 void IosMrecClient::Show(int x, int y)
 {
     SetPosition(x, y);
     Show();
 }
-void IosMrecClient::Hide() { if (!IsDestroyed()) Plugin::Hide(handle); }
-float IosMrecClient::GetHeightInPixels() const { return IsDestroyed() ? 0.0f : Plugin::HeightInPixels(handle); }
-float IosMrecClient::GetWidthInPixels() const { return IsDestroyed() ? 0.0f : Plugin::WidthInPixels(handle); }
 
-IosInterstitialClient::IosInterstitialClient(std::string unitId) : IosClientBase(unitId, Plugin::CreateInterstitial(unitId)) {}
-void IosInterstitialClient::LoadAd() { if (!IsDestroyed()) Plugin::Load(handle); }
-bool IosInterstitialClient::IsLoaded() const { return !IsDestroyed() && Plugin::IsLoaded(handle); }
-void IosInterstitialClient::Show() { if (!IsDestroyed()) Plugin::Show(handle); }
-
-IosRewardedClient::IosRewardedClient(std::string unitId) : IosClientBase(unitId, Plugin::CreateRewarded(unitId)) {}
-void IosRewardedClient::LoadAd() { if (!IsDestroyed()) Plugin::Load(handle); }
-bool IosRewardedClient::IsLoaded() const { return !IsDestroyed() && Plugin::IsLoaded(handle); }
-void IosRewardedClient::Show() { if (!IsDestroyed()) Plugin::Show(handle); }
+IosInterstitialClient::IosInterstitialClient(std::string unitId) : IosFullScreenClient(unitId, Plugin::CreateInterstitial(unitId)) {}
+IosRewardedClient::IosRewardedClient(std::string unitId) : IosFullScreenClient(unitId, Plugin::CreateRewarded(unitId)) {}
 
 } // namespace korvet

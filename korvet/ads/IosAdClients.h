@@ -23,89 +23,69 @@ public:
     static std::string ImplementationVersion();
 };
 
-// What every iOS client holds: its plugin handle, routed answers and the destroyed state.
-class IosClientBase : public ClientEventsOwner {
+// What every iOS client holds: its plugin handle, routed answers and the destroyed state, and the
+// operations every client kind has.
+template <class Events>
+class IosClientBase : public Events {
+public:
+    std::string AdUnitId() const override { return adUnitId; }
+    void LoadAd() override;
+    void Show() override;
+    void Destroy() override { DestroyHandle(); }
+    std::optional<std::string> GetMediationAdapterClassName() const override;
+
 protected:
     IosClientBase(std::string adUnitId, std::uint64_t handle);
     ~IosClientBase();
     void DestroyHandle();
-    std::optional<std::string> Adapter() const;
 
     std::string adUnitId;
     std::uint64_t handle;
 };
 
-class IosBannerClient : public IAdmobBannerClient, public IosClientBase {
+template <class Interface>
+class IosViewClient : public IosClientBase<ViewClientEvents<Interface>> {
+public:
+    void Hide() override;
+    float GetHeightInPixels() const override;
+    float GetWidthInPixels() const override;
+
+protected:
+    using IosClientBase<ViewClientEvents<Interface>>::IosClientBase;
+};
+
+template <class Interface>
+class IosFullScreenClient : public IosClientBase<FullScreenClientEvents<Interface>> {
+public:
+    bool IsLoaded() const override;
+
+protected:
+    using IosClientBase<FullScreenClientEvents<Interface>>::IosClientBase;
+};
+
+class IosBannerClient : public IosViewClient<IAdmobBannerClient> {
 public:
     explicit IosBannerClient(std::string adUnitId);
-    std::string AdUnitId() const override { return adUnitId; }
     void PutBannerOnTop() override;
     void PutBannerOnBottom() override;
-    void LoadAd() override;
-    void Show() override;
-    void Hide() override;
-    void Destroy() override { DestroyHandle(); }
-    float GetHeightInPixels() const override;
-    float GetWidthInPixels() const override;
-    std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
 };
 
-class IosMrecClient : public IAdmobMrecClient, public IosClientBase {
+class IosMrecClient : public IosViewClient<IAdmobMrecClient> {
 public:
     explicit IosMrecClient(std::string adUnitId);
-    std::string AdUnitId() const override { return adUnitId; }
-    void LoadAd() override;
-    void Show() override;
+    using IosViewClient<IAdmobMrecClient>::Show;
     void Show(int x, int y) override;
     void SetPosition(int x, int y) override;
-    void Hide() override;
-    void Destroy() override { DestroyHandle(); }
-    float GetHeightInPixels() const override;
-    float GetWidthInPixels() const override;
-    std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
 };
 
-class IosInterstitialClient : public IAdmobInterstitialClient, public IosClientBase {
+class IosInterstitialClient : public IosFullScreenClient<IAdmobInterstitialClient> {
 public:
     explicit IosInterstitialClient(std::string adUnitId);
-    std::string AdUnitId() const override { return adUnitId; }
-    void LoadAd() override;
-    bool IsLoaded() const override;
-    void Show() override;
-    void Destroy() override { DestroyHandle(); }
-    std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::string>& OnAdFailedToShow() override { return events->OnAdFailedToShow; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
-    ClientEvent<>& OnAdClosed() override { return events->OnAdClosed; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
 };
 
-class IosRewardedClient : public IAdmobRewardedClient, public IosClientBase {
+class IosRewardedClient : public IosFullScreenClient<IAdmobRewardedClient> {
 public:
     explicit IosRewardedClient(std::string adUnitId);
-    std::string AdUnitId() const override { return adUnitId; }
-    void LoadAd() override;
-    bool IsLoaded() const override;
-    void Show() override;
-    void Destroy() override { DestroyHandle(); }
-    std::optional<std::string> GetMediationAdapterClassName() const override { return Adapter(); }
-    ClientEvent<>& OnAdLoaded() override { return events->OnAdLoaded; }
-    ClientEvent<std::string>& OnAdFailedToLoad() override { return events->OnAdFailedToLoad; }
-    ClientEvent<std::string>& OnAdFailedToShow() override { return events->OnAdFailedToShow; }
-    ClientEvent<>& OnAdOpening() override { return events->OnAdOpening; }
-    ClientEvent<>& OnAdClosed() override { return events->OnAdClosed; }
-    ClientEvent<>& OnUserEarnedReward() override { return events->OnUserEarnedReward; }
-    ClientEvent<std::int64_t, std::string>& OnPaidEvent() override { return events->OnPaidEvent; }
 };
 
 } // namespace korvet

@@ -6,6 +6,7 @@
 #include "korvet/ads/AdsBuildSettings.h"
 #include "korvet/ads/EmptyUnits.h"
 #include "korvet/ads/IosAdClients.h"
+#include "korvet/ads/MediationUnits.h"
 #include "korvet/native/Native.h"
 #include "sdk/ads/Amazon.h"
 
@@ -52,16 +53,7 @@ engine::Routine IosMediation::CreateAdUnits(bool areAdsAllowed)
         mediumRect = std::make_shared<EmptyBanner>();
         interstitial = std::make_shared<EmptyInterstitial>();
     }
-    if (config->IsRewardedVideoEnabled) {
-        rewardedVideo = MakeUnit<IRewardedUnit>("rewarded", [&] {
-            AdmobRewarded::ClientCreator fast;
-            if (!config->FastRewardedId.empty())
-                fast = [config] { return std::make_shared<IosRewardedClient>(config->FastRewardedId); };
-            return AdmobRewarded::Create([config] { return std::make_shared<IosRewardedClient>(config->RewardedId); }, fast);
-        }, [] { return std::make_shared<EmptyRewarded>(); });
-    } else {
-        rewardedVideo = std::make_shared<EmptyRewarded>();
-    }
+    rewardedVideo = MakeRewardedUnit<IosRewardedClient>(config);
     co_await engine::NextFrame{};
 }
 

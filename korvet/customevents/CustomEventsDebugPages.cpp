@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "korvet/customevents/CustomEventLib.h"
+#include "korvet/customevents/CustomEventsiOSConversion.h"
 #include "korvet/debugmenu/DebugColor.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/core/utilities/UiUtility.h"
@@ -81,7 +82,11 @@ std::string CustomEventLibDebugMenu::EventsText()
     return text;
 }
 
-std::string CustomEventLibDebugMenu::MigrationText() { return "CustomEventsiOSConversion not available"; }
+std::string CustomEventLibDebugMenu::MigrationText()
+{
+    CustomEventsiOSConversion* conversion = CustomEventsiOSConversion::Instance();
+    return conversion ? conversion->GetStateString() : "CustomEventsiOSConversion not available";
+}
 
 std::string CustomEventLibDebugMenu::ButtonTitle(CustomEventTrigger trigger)
 {
@@ -114,9 +119,13 @@ void CustomEventLibDebugMenu::BuildPage()
     AddLongText("Data", [] { return DataText(); });
     AddLongText("Events", [] { return EventsText(); });
     AddLongText("Migration", [] { return MigrationText(); });
-    // The older iOS app's counters are never imported on this platform: both buttons do nothing.
-    AddButton("Force Migration", [] {}, "ForceMigration");
-    AddButton("Clear Flag", [] {}, "ClearFlag");
+    // The import of the older iOS app's counters exists only where that app could have been.
+    AddButton("Force Migration", [] {
+        if (CustomEventsiOSConversion* conversion = CustomEventsiOSConversion::Instance()) conversion->Migrate(true);
+    }, "ForceMigration");
+    AddButton("Clear Flag", [] {
+        if (CustomEventsiOSConversion* conversion = CustomEventsiOSConversion::Instance()) conversion->ClearData();
+    }, "ClearFlag");
 }
 
 // ---- Crashlytics ------------------------------------------------------------------------------------------

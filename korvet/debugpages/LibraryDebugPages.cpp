@@ -19,6 +19,7 @@ void RegisterLibraryDebugPages()
     DebugMenuPageRegistry::Register<LocalizationDebugMenu>("LocalizationDebugMenu");
     DebugMenuPageRegistry::Register<NativePopupsDebugMenu>("NativePopupsDebugMenu");
     DebugMenuPageRegistry::Register<FileCacheDebugMenu>("FileCacheDebugMenu");
+    DebugMenuPageRegistry::Register<SafeAreaPage>("SafeAreaPage");
     DebugMenuPageRegistry::Register<ConsentDebugMenu>("ConsentDebugMenu");
     DebugMenuPageRegistry::Register<StatusBarDebugPage>("StatusBarDebugPage");
 }

@@ -1,4 +1,5 @@
 // Starts the whole program headless for a few frames.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,4 +108,62 @@ TEST_F(Startup, HelpAndBadOptionsAnswerWithoutRunning)
     const e2e::ProgramRun bad = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--frames", "many"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--frames"), std::string::npos) << bad.output;
+}
+
+// Command lines that name something the program cannot do: a clear message and an exit code
+// other than 0, before any frame runs.
+TEST_F(Startup, AScreenshotThatCannotBeWrittenStopsTheStart)
+{
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "a-file") << "x";
+    struct Case {
+        const char* what;
+        fs::path shot;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", dataDir / "missing" / "shot.png"},
+        {"a folder that is a file", dataDir / "a-file" / "shot.png"},
+        {"a path that is a folder", dataDir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const e2e::ProgramRun run = e2e::RunProgram(
+            KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--offscreen", "--frames", "2", "--screenshot", c.shot.string()});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("the screenshot cannot be written to " + c.shot.string()), std::string::npos) << run.output;
+    }
+}
+
+// The store file as the program finds it: unreadable ones are left alone, locally damaged ones
+// keep what can be read.
+TEST_F(Startup, TheStoreFileIsNeverLostToAReadErrorOrLocalDamage)
+{
+    // A US locale: the terms are accepted without the agreement screen and a game is dealt.
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    const e2e::ProgramRun first = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "20"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::string store = ReadAll(dataDir / "prefs.json");
+    ASSERT_NE(store.find("\"terms\""), std::string::npos);
+
+    // The last brace lost: the records are all still there after the run.
+    const std::string cut = store.substr(0, store.rfind('}'));
+    std::ofstream(dataDir / "prefs.json", std::ios::trunc) << cut;
+    const e2e::ProgramRun salvaged = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "20"});
+    ASSERT_EQ(salvaged.exitCode, 0) << salvaged.output;
+    EXPECT_EQ(ReadAll(dataDir / "prefs.json.damaged"), cut);
+    const std::string after = ReadAll(dataDir / "prefs.json");
+    EXPECT_NE(after.find("\"terms\""), std::string::npos) << after;
+    EXPECT_NE(after.find("\"Games_Normal\""), std::string::npos) << after;
+
+    // A store that cannot be read (here: a folder in its place) is neither moved nor written over.
+    fs::remove(dataDir / "prefs.json");
+    fs::create_directories(dataDir / "prefs.json" / "kept");
+    const e2e::ProgramRun unreadable = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "20"});
+    EXPECT_EQ(unreadable.exitCode, 0) << unreadable.output;
+    EXPECT_TRUE(fs::is_directory(dataDir / "prefs.json" / "kept"));
+    EXPECT_FALSE(fs::exists(dataDir / "prefs.json.damaged.1"));
+    const std::string log = ReadAll(dataDir / "log.txt");
+    EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("preferences saved"), std::string::npos) << log;
 }

@@ -1,5 +1,6 @@
 #include "game/view/board/CardManager.h"
 
+#include "game/view/themes/ThemeSprite.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/settings/SettingsController.h"
@@ -114,11 +115,11 @@ engine::Sprite CardManager::GetFrontFaceSpriteForCard(const CardModel& card)
     if (!provider) return {};
     const int index = ClampIndex(SettingsController::Instance().SettingsData().CardFrontThemeID(), provider->ThemeCount());
     if (index < 0) return {};
-    const auto& faces = provider->Themes[static_cast<std::size_t>(index)].faceProvider;
-    if (!faces) return {};
-    const std::string& name = faces->GetSprite(static_cast<int>(card.Suit), card.Value - 1);
-    if (name.empty()) return {};
-    return engine::TextureCache::Instance().GetSprite(name, CardPixelsPerUnit);
+    const auto faceOf = [provider, &card](int theme) -> std::string {
+        const auto& faces = provider->Themes[static_cast<std::size_t>(theme)].faceProvider;
+        return faces ? faces->GetSprite(static_cast<int>(card.Suit), card.Value - 1) : std::string();
+    };
+    return ThemeSprite(provider->ThemeCount(), index, faceOf, CardPixelsPerUnit);
 }
 
 engine::Sprite CardManager::GetBackFaceSpriteForCard()
@@ -127,9 +128,9 @@ engine::Sprite CardManager::GetBackFaceSpriteForCard()
     if (!provider) return {};
     const int index = ClampIndex(SettingsController::Instance().SettingsData().CardBackThemeID(), provider->ThemeCount());
     if (index < 0) return {};
-    const std::string& name = provider->Themes[static_cast<std::size_t>(index)].cardBack;
-    if (name.empty()) return {};
-    return engine::TextureCache::Instance().GetSprite(name, CardPixelsPerUnit);
+    return ThemeSprite(
+        provider->ThemeCount(), index, [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].cardBack; },
+        CardPixelsPerUnit);
 }
 
 CardView3D* CardManager::DuplicateCardView(int cardID)

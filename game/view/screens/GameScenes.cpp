@@ -165,8 +165,13 @@ void BuildSplashScene(engine::Scene&)
     image.preserveAspect = false;
     SplashScreenView& view = canvas.AddComponent<SplashScreenView>();
     view.splashScreenImage = &image;
-    view.portraitSplashScreen = engine::TextureCache::Instance().GetSprite("Splash/splash_portrait");
-    view.landscapeSplashScreen = engine::TextureCache::Instance().GetSprite("Splash/splash_landscape");
+    // Only the picture of the current orientation is decoded; the view loads the other itself
+    // should the orientation change before it starts.
+    if (OrientationManager::CurrentOrientation() == engine::ScreenOrientation::LandscapeLeft) {
+        view.landscapeSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::LandscapePicture);
+    } else {
+        view.portraitSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::PortraitPicture);
+    }
 }
 
 bool RegisterGameScenes(std::function<void(engine::Scene&)> gameSceneContent)

@@ -1,6 +1,7 @@
 #include "game/view/screens/SplashScreenView.h"
 
 #include "game/view/orientation/OrientationManager.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
 
 namespace solitaire {
@@ -9,7 +10,11 @@ void SplashScreenView::Start()
 {
     if (!splashScreenImage) return;
     const bool landscape = OrientationManager::CurrentOrientation() == engine::ScreenOrientation::LandscapeLeft;
-    splashScreenImage->sprite = landscape ? landscapeSplashScreen : portraitSplashScreen;
+    engine::Sprite& chosen = landscape ? landscapeSplashScreen : portraitSplashScreen;
+    if (!chosen.IsValid()) {
+        chosen = engine::TextureCache::Instance().GetSprite(landscape ? LandscapePicture : PortraitPicture);
+    }
+    splashScreenImage->sprite = chosen;
 }
 
 } // namespace solitaire

@@ -15,6 +15,8 @@ public:
     engine::Image* splashScreenImage = nullptr;
     engine::Sprite portraitSplashScreen;
     engine::Sprite landscapeSplashScreen;
+    static constexpr const char* PortraitPicture = "Splash/splash_portrait";
+    static constexpr const char* LandscapePicture = "Splash/splash_landscape";
 
 protected:
     void Start() override;

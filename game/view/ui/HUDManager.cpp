@@ -1,5 +1,6 @@
 #include "game/view/ui/HUDManager.h"
 
+#include "game/view/themes/ThemeSprite.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/model/MoveModel.h"
@@ -163,7 +164,8 @@ void HUDButtonsNormal::UpdateTheme(int themeID)
     const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(OrientationManager::CurrentOrientation());
     engine::Image* image = Background.Get();
     if (!provider || !image || themeID < 0 || themeID >= provider->ThemeCount()) return;
-    image->sprite = engine::TextureCache::Instance().GetSprite(provider->Themes[static_cast<std::size_t>(themeID)].ribbonBackground);
+    image->sprite = ThemeSprite(provider->ThemeCount(), themeID,
+                                [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].ribbonBackground; });
 }
 
 void HUDButtonsNormal::OnMoveCountChanged(int /*moveCount*/, bool undoAvailable)

@@ -3,6 +3,7 @@
 
 #include "game/view/board/BackgroundView.h"
 
+#include "game/view/themes/ThemeSprite.h"
 #include "game/view/popups/CaliforniaPopups.h"
 
 #include "game/logic/controller/GameController.h"
@@ -105,7 +106,8 @@ void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
     const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(o);
     BackgroundView* view = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
     if (provider && view && themeID >= 0 && themeID < provider->ThemeCount()) {
-        view->backgroundSprite = engine::TextureCache::Instance().GetSprite(provider->Themes[static_cast<std::size_t>(themeID)].background);
+        view->backgroundSprite = ThemeSprite(provider->ThemeCount(), themeID,
+                                             [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].background; });
         view->SetBackgroundImage();
     }
     if (auto* hud = (portrait ? portraitHUD : landscapeHUD).Get()) hud->UpdateTheme(themeID);

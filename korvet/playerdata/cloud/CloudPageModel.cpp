@@ -1,6 +1,7 @@
 #include "korvet/playerdata/cloud/CloudPageModel.h"
 
 #include "korvet/core/logging/Logger.h"
+#include "korvet/debugmenu/DebugColor.h"
 
 #include <algorithm>
 
@@ -78,6 +79,36 @@ bool CloudPageModel::ClickItem(int id)
     const std::function<void()> action = it->onClick;
     action();
     return true;
+}
+
+} // namespace korvet
+
+namespace korvet {
+
+std::string ColoredModuleStatus(ModuleStatus status)
+{
+    const std::string name = ToString(status);
+    switch (status) {
+    case ModuleStatus::Error: return DebugColorHelper::Red(name);
+    case ModuleStatus::Ready: return DebugColorHelper::Green(name);
+    case ModuleStatus::Initializing: return DebugColorHelper::White(name);
+    default: return DebugColorHelper::Yellow(name);
+    }
+}
+
+std::string WriteStatusLine(StatusLine kind, const std::string& message)
+{
+    switch (kind) {
+    case StatusLine::Success:
+        Logger::Log("OK " + message);
+        return DebugColorHelper::Green("OK " + message);
+    case StatusLine::Warning:
+        Logger::Log("WARN " + message);
+        return DebugColorHelper::Yellow("WARN " + message);
+    case StatusLine::Fail: break;
+    }
+    Logger::LogError("FAIL " + message);
+    return DebugColorHelper::Red("FAIL " + message);
 }
 
 } // namespace korvet

@@ -4,11 +4,42 @@
 // multi-line texts, buttons), text values read again every frame while the page is shown. The menu
 // shows the page and calls Setup once and Update every frame; tests drive it directly.
 
+#include "korvet/core/modules/ModuleStatus.h"
+
+#include "engine/core/Handle.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace korvet {
+
+// The object a page works on: the one given (tests), else the program's instance of T.
+template <class T> class PageTarget {
+public:
+    void Use(T* given)
+    {
+        handle = engine::Handle<T>(given);
+        useProgram = given == nullptr;
+    }
+    T* Get() const
+    {
+        if (T* given = handle.Get()) return given;
+        return useProgram ? T::Instance() : nullptr;
+    }
+
+private:
+    engine::Handle<T> handle;
+    bool useProgram = true;
+};
+
+// A back-end or bridge status by name: Error red, Ready green, Initializing white, others yellow.
+std::string ColoredModuleStatus(ModuleStatus status);
+
+// The status lines of the cloud's bridges and pages: "OK ", "WARN " or "FAIL " before the message,
+// written to the log (failures as errors) and returned in green, yellow or red.
+enum class StatusLine { Success, Warning, Fail };
+std::string WriteStatusLine(StatusLine kind, const std::string& message);
 
 class CloudPageModel {
 public:

@@ -12,17 +12,6 @@ namespace korvet {
 
 namespace {
 
-std::string ModuleStatusText(ModuleStatus status)
-{
-    const std::string name = ToString(status);
-    switch (status) {
-    case ModuleStatus::Error: return DebugColorHelper::Red(name);
-    case ModuleStatus::Ready: return DebugColorHelper::Green(name);
-    case ModuleStatus::Initializing: return DebugColorHelper::White(name);
-    default: return DebugColorHelper::Yellow(name);
-    }
-}
-
 std::string AccountText(AccountStatus status)
 {
     const std::string name = ToString(status);
@@ -46,14 +35,12 @@ DataCloudPageModel::~DataCloudPageModel()
 void DataCloudPageModel::UseCore(DataCloud* value)
 {
     Unsubscribe();
-    core = engine::Handle<DataCloud>(value);
-    useProgramModule = value == nullptr;
+    core.Use(value);
 }
 
 DataCloud* DataCloudPageModel::Core() const
 {
-    if (DataCloud* given = core.Get()) return given;
-    return useProgramModule ? DataCloud::Instance() : nullptr;
+    return core.Get();
 }
 
 void DataCloudPageModel::Unsubscribe()
@@ -75,7 +62,7 @@ void DataCloudPageModel::AddFirstItems()
         const DataCloud* cloud = Core();
         if (!cloud) return DebugColorHelper::Yellow("Instance is NULL");
         if (!cloud->Cloud()) return DebugColorHelper::Yellow("Cloud is NULL");
-        return ModuleStatusText(cloud->Cloud()->GetModuleStatus());
+        return ColoredModuleStatus(cloud->Cloud()->GetModuleStatus());
     });
     AddText("Account", [this] {
         const DataCloud* cloud = Core();

@@ -42,8 +42,7 @@ private:
     void OnAccountStatusChanged(AccountStatus status);
     void Unsubscribe();
 
-    engine::Handle<DataCloud> core;
-    bool useProgramModule = true;
+    PageTarget<DataCloud> core;
     std::string testData = "test data ";
     int testDataCounter = 1;
     bool initializedMenu = false;

@@ -4,6 +4,7 @@
 #include "korvet/core/threads/ThreadManager.h"
 #include "korvet/core/web/NetworkReachability.h"
 #include "korvet/debugmenu/DebugColor.h"
+#include "korvet/playerdata/cloud/CloudPageModel.h"
 #include "sdk/cloud/AndroidPlugin.h"
 
 #include "engine/core/GameObject.h"
@@ -391,20 +392,17 @@ void GoogleDrive::CheckError(const PluginResult& result)
 
 void GoogleDrive::LogSuccess(const std::string& message)
 {
-    Logger::Log("OK " + message);
-    LastMessage = DebugColorHelper::Green("OK " + message);
+    LastMessage = WriteStatusLine(StatusLine::Success, message);
 }
 
 void GoogleDrive::LogWarning(const std::string& message)
 {
-    Logger::Log("WARN " + message);
-    LastMessage = DebugColorHelper::Yellow("WARN " + message);
+    LastMessage = WriteStatusLine(StatusLine::Warning, message);
 }
 
 void GoogleDrive::LogFail(const std::string& message)
 {
-    Logger::LogError("FAIL " + message);
-    LastMessage = DebugColorHelper::Red("FAIL " + message);
+    LastMessage = WriteStatusLine(StatusLine::Fail, message);
 }
 
 } // namespace korvet

@@ -23,14 +23,12 @@ bool GoogleDrivePageModel::ShouldCreatePage() const
 void GoogleDrivePageModel::UseBridge(GoogleDrive* drive)
 {
     Unsubscribe();
-    bridge = engine::Handle<GoogleDrive>(drive);
-    useProgramBridge = drive == nullptr;
+    bridge.Use(drive);
 }
 
 GoogleDrive* GoogleDrivePageModel::Bridge() const
 {
-    if (GoogleDrive* given = bridge.Get()) return given;
-    return useProgramBridge ? GoogleDrive::Instance() : nullptr;
+    return bridge.Get();
 }
 
 void GoogleDrivePageModel::Unsubscribe()
@@ -51,14 +49,7 @@ void GoogleDrivePageModel::AddFirstItems()
 {
     AddText("Status", [this] {
         const GoogleDrive* drive = Bridge();
-        if (!drive) return DebugColorHelper::Yellow("Instance is NULL");
-        const std::string name = ToString(drive->ModuleStatus);
-        switch (drive->ModuleStatus) {
-        case ModuleStatus::Error: return DebugColorHelper::Red(name);
-        case ModuleStatus::Ready: return DebugColorHelper::Green(name);
-        case ModuleStatus::Initializing: return DebugColorHelper::White(name);
-        default: return DebugColorHelper::Yellow(name);
-        }
+        return drive ? ColoredModuleStatus(drive->ModuleStatus) : DebugColorHelper::Yellow("Instance is NULL");
     });
     AddText("Last Message", [this] {
         const GoogleDrive* drive = Bridge();

@@ -38,8 +38,7 @@ private:
     void OnSynchronizationFinished(PluginResult result);
     void Unsubscribe();
 
-    engine::Handle<GoogleDrive> bridge;
-    bool useProgramBridge = true;
+    PageTarget<GoogleDrive> bridge;
     std::string accountInfo;
     std::string testData = "test data ";
     int testDataId = 1;

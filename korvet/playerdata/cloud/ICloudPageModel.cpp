@@ -29,14 +29,12 @@ bool ICloudPageModel::ShouldCreatePage() const
 void ICloudPageModel::UseBridge(IosCloud* value)
 {
     Unsubscribe();
-    bridge = engine::Handle<IosCloud>(value);
-    useProgramBridge = value == nullptr;
+    bridge.Use(value);
 }
 
 IosCloud* ICloudPageModel::Bridge() const
 {
-    if (IosCloud* given = bridge.Get()) return given;
-    return useProgramBridge ? IosCloud::Instance() : nullptr;
+    return bridge.Get();
 }
 
 void ICloudPageModel::Setup()
@@ -149,20 +147,17 @@ void ICloudPageModel::Initialize()
 
 void ICloudPageModel::LogSuccess(const std::string& message)
 {
-    Logger::Log("OK " + message);
-    lastMessage = DebugColorHelper::Green("OK " + message);
+    lastMessage = WriteStatusLine(StatusLine::Success, message);
 }
 
 void ICloudPageModel::LogWarning(const std::string& message)
 {
-    Logger::Log("WARN " + message);
-    lastMessage = DebugColorHelper::Yellow("WARN " + message);
+    lastMessage = WriteStatusLine(StatusLine::Warning, message);
 }
 
 void ICloudPageModel::LogFail(const std::string& message)
 {
-    Logger::LogError("FAIL " + message);
-    lastMessage = DebugColorHelper::Red("FAIL " + message);
+    lastMessage = WriteStatusLine(StatusLine::Fail, message);
 }
 
 } // namespace korvet

@@ -41,8 +41,7 @@ private:
     void LogWarning(const std::string& message);
     void LogFail(const std::string& message);
 
-    engine::Handle<IosCloud> bridge;
-    bool useProgramBridge = true;
+    PageTarget<IosCloud> bridge;
     Status status = Status::WaitingInitialization;
     std::string lastMessage;
     std::string testData = "test data ";

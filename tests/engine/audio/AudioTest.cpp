@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <fstream>
 
 #include <unistd.h>
@@ -98,6 +102,25 @@ TEST(AudioBackendChoice, IsSilentUntilTheDeviceIsOpenedAndAfterANullBackend)
     EXPECT_STREQ(Audio::Backend().Name(), "silent");
     Audio::UseBackend(nullptr);
     EXPECT_STREQ(Audio::Backend().Name(), "silent");
+}
+
+// The device opens on a worker: the silent backend plays meanwhile, and the device found (SDL's
+// dummy driver here, so no sound card is needed) is in use once the worker is done.
+TEST(AudioBackendChoice, TheDeviceOpenedInTheBackgroundTakesOverWhenReady)
+{
+    Audio::ResetForTests();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::OpenDeviceInBackground();
+    const std::string first = Audio::Backend().Name();
+    EXPECT_TRUE(first == "silent" || first == "SDL_mixer") << first;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::string(Audio::Backend().Name()) != "SDL_mixer" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_STREQ(Audio::Backend().Name(), "SDL_mixer");
+    Audio::UseBackend(nullptr);                      // closes the device
+    EXPECT_STREQ(Audio::Backend().Name(), "silent");
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace

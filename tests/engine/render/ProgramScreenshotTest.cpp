@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{"TabletByDefault", {}, 1280, 800},
                       WindowCase{"PhoneInPortrait", {"--device", "phone"}, 450, 900},
                       WindowCase{"AnySize", {"--window", "640x480"}, 640, 480},
-                      WindowCase{"SizeOverridesTheDevice", {"--device", "phone", "--window", "300x500"}, 300, 500}),
+                      WindowCase{"SizeOverridesTheDevice", {"--device", "phone", "--window", "300x500"}, 300, 500},
+                      WindowCase{"ClampedToTheLargestScreenDrawn", {"--window", "16384x600"}, 4096, 600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

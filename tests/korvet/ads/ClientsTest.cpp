@@ -147,18 +147,22 @@ TEST_F(ClientsTest, LateDeliveriesToDestroyedUnitsAndClientsChangeNothing)
     Script().Fill(1.0).For(InterstitialId);
     Script().Fill(1.0).For(BannerId);
     Script().Fill(1.0).For(RewardedId);
+    Script().Fill(0.2).Player(1.0, sdk::ads::RewardTiming::Never, true).For(korvet::testing::MrecId);
     auto interstitial = AdmobInterstitial::Create([] { return std::make_shared<AdmobInterstitialClient>(InterstitialId, ""); });
     auto banner = AdmobBanner::Create(std::make_shared<AdmobBannerClient>(BannerId, ""), 0, 0);
     auto rewarded = AdmobRewarded::Create([] { return std::make_shared<AdmobRewardedClient>(RewardedId); });
+    auto mrec = AdmobMrec::Create(std::make_shared<AdmobMrecClient>(korvet::testing::MrecId), 0, 0);
     banner->SetVisibility(true);
-    Wait(0.5);
+    Wait(0.25);
+    mrec->SetVisibility(true);   // its click is on its way when the unit goes
     interstitial->DestroyAdUnit();
     banner->DestroyAdUnit();
     rewarded->DestroyAdUnit();
-    Wait(30.0);   // the loads still arrive, at destroyed objects
+    mrec->DestroyAdUnit();
+    Wait(30.0);   // the loads and the click still arrive, at destroyed objects
     const EventManager& hub = *EventManager::Instance();
-    EXPECT_EQ(hub.ImpressionBanner + hub.RewardedVideoReady, 0);
-    EXPECT_EQ(Records("create").size(), 3u) << "no retry and no reload";
+    EXPECT_EQ(hub.ImpressionBanner + hub.RewardedVideoReady + hub.ClickMrec, 0);
+    EXPECT_EQ(Records("create").size(), 4u) << "no retry and no reload";
     EXPECT_EQ(Simulator::LiveObjects(), 0);
     EXPECT_TRUE(Simulator::Violations().empty());
 }

@@ -187,4 +187,18 @@ TEST_F(FullScreenUnitsTest, ARetryAfterAFailedLoadUsesANewClientAndADestroyedUni
     EXPECT_EQ(Simulator::LiveObjects(), 0);
 }
 
+TEST_F(FullScreenUnitsTest, ARewardedShowWhileOneIsUnderWayIsRefusedAndKeepsTheFirstCallbacks)
+{
+    Script().Fill(0.2).Player(1.0, RewardTiming::BeforeClose).For(RewardedId);
+    auto rewarded = AdmobRewarded::Create([] { return std::make_shared<AdmobRewardedClient>(RewardedId); });
+    Wait(0.5);
+    ASSERT_TRUE(rewarded->Show(Recording()));
+    RewardedAdCallbacks other;
+    other.OnRewardUser = [this] { seen.push_back("other reward"); };
+    EXPECT_FALSE(rewarded->Show(other));
+    Wait(2.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown:0", "closed:0", "reward"}));
+    rewarded->DestroyAdUnit();
+}
+
 } // namespace

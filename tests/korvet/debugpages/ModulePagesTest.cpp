@@ -14,6 +14,7 @@
 #include "korvet/native/Native.h"
 #include "korvet/privacy/ConsentManager.h"
 #include "korvet/privacy/ConsentUtilities.h"
+#include "korvet/utilities/safearea/SafeAreaTool.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include "ResourceRoots.h"
@@ -160,6 +161,21 @@ TEST_F(ModulePagesTest, ALanguageButtonWithTestModeOffReloadsTwiceAndThePageLets
     RunFrames(1);
     localization->SetTestLanguage(engine::SystemLanguage::French, true);   // no call into the destroyed page
     localization->SetTestMode(false);
+}
+
+TEST_F(ModulePagesTest, ToggleSafeAreaTwiceDrawsThenRemovesTheOutline)
+{
+    auto& page = Show<SafeAreaPage>("SafeAreaPage");
+    ASSERT_NE(Text(page, "Notch Utility"), nullptr);
+    EXPECT_NE(Text(page, "Notch Utility")->Value().find("Notch Data"), std::string::npos);
+    page.ToggleSafeArea();
+    RunFrames(1);
+    EXPECT_TRUE(page.OutlineShown());
+    ASSERT_EQ(engine::FindObjectsOfType<SafeAreaObjectVisualizer>().size(), 1u);
+    page.ToggleSafeArea();
+    RunFrames(1);
+    EXPECT_FALSE(page.OutlineShown());
+    EXPECT_TRUE(engine::FindObjectsOfType<SafeAreaObjectVisualizer>().empty());
 }
 
 } // namespace

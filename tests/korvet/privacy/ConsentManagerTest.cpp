@@ -178,9 +178,13 @@ TEST_F(ConsentManagerTest, GivingTwiceWritesOnceButRaisesTwiceAndNothingBeforeIn
     manager.Initialize();
     manager.GiveConsent();
     const std::string stored = engine::PreferenceStore::Instance().GetString("gdpr");
+    EXPECT_FALSE(stored.empty());
+    // A second write would put the record back over this marker.
+    engine::PreferenceStore::Instance().SetString("gdpr", "not written again");
     manager.GiveConsent();
     EXPECT_EQ(events, (std::vector<std::string>{"ConsentGiven:Gdpr", "ConsentGiven:Gdpr"}));
-    EXPECT_EQ(engine::PreferenceStore::Instance().GetString("gdpr"), stored);
+    EXPECT_EQ(engine::PreferenceStore::Instance().GetString("gdpr"), "not written again");
+    engine::PreferenceStore::Instance().SetString("gdpr", stored);
     EXPECT_TRUE(ConsentManager::IsDataInitialized() == false);   // terms not yet stored under GDPR
 
     manager.Initialize();   // a second run keeps the subscribers and reloads

@@ -228,6 +228,15 @@ protected:
         ASSERT_TRUE(a->cloud->IsCloudAvailable());
         ASSERT_TRUE(b->cloud->IsCloudAvailable());
     }
+    // A saves and syncs the record, and B finds the new file by its next Drive sync.
+    void ShareRecord(const std::string& id, const std::string& text)
+    {
+        a->cloud->SaveString(id, text);
+        SyncOn(*a);
+        b->cloud->Cloud()->Synchronize();
+        RunFrames(6);
+        ASSERT_EQ(b->cloud->LoadString(id), text);
+    }
     // A pass on the device and the frames its Drive answers take.
     void SyncOn(Droid& device)
     {
@@ -254,11 +263,7 @@ TEST_F(TwoDroids, OneDevicesSaveReachesTheOther)
 TEST_F(TwoDroids, TwoSavesFromOneBaseLeaveTheFirstToSyncOnBoth)
 {
     StartBoth();
-    a->cloud->SaveString("r", "base");
-    SyncOn(*a);
-    b->cloud->Cloud()->Synchronize();
-    RunFrames(6);
-    ASSERT_EQ(b->cloud->LoadString("r"), "base");
+    ShareRecord("r", "base");
     a->cloud->SaveString("r", "from a");
     b->cloud->SaveString("r", "from b");
     SyncOn(*a);
@@ -287,10 +292,7 @@ TEST_F(TwoDroids, AFailedUploadLandsAPassLater)
 TEST_F(TwoDroids, AForgedRecordIsSkipped)
 {
     StartBoth();
-    a->cloud->SaveString("r", "good");
-    SyncOn(*a);
-    b->cloud->Cloud()->Synchronize();
-    RunFrames(6);
+    ShareRecord("r", "good");
     for (const Info& bad : {Info{"other", "forged", 5}, Info{"r", "overflow", 2147483647}}) {
         SCOPED_TRACE(bad.Data);
         drive->PutFile("account-1", "r", DataCacheLite::SerializeAndEncode(bad));
@@ -303,11 +305,7 @@ TEST_F(TwoDroids, AForgedRecordIsSkipped)
 TEST_F(TwoDroids, ARestartedDeviceUploadsNothingBeforeItsListingHasLoaded)
 {
     StartBoth();
-    a->cloud->SaveString("r", "base");
-    SyncOn(*a);
-    b->cloud->Cloud()->Synchronize();
-    RunFrames(6);
-    ASSERT_EQ(b->cloud->LoadString("r"), "base");
+    ShareRecord("r", "base");
     // B saves offline and stops; A saves a newer revision meanwhile.
     NetworkReachability::SetForTests(false);
     b->plugin.FailNext("SaveTextFile", 7);
