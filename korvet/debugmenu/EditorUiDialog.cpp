@@ -1,5 +1,7 @@
 #include "korvet/debugmenu/EditorUiDialog.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -229,7 +231,7 @@ GuiSkin& EditorUiDialog::GetGUISkin() {
     }
     const auto readInt = [&](const char* key, int& field) {
         if (auto it = json.find(key); it != json.end() && it->is_number_integer()) {
-            field = std::clamp(it->get<int>(), 1, 512);
+            field = static_cast<int>(std::clamp<std::int64_t>(it->is_number_unsigned() ? 512 : it->get<std::int64_t>(), 1, 512));
         }
     };
     readInt("boxFontSize", guiSkin.boxFontSize);
@@ -237,7 +239,7 @@ GuiSkin& EditorUiDialog::GetGUISkin() {
     readInt("labelFontSize", guiSkin.labelFontSize);
     readInt("toggleFontSize", guiSkin.toggleFontSize);
     if (auto it = json.find("windowAlpha"); it != json.end() && it->is_number()) {
-        guiSkin.windowAlpha = std::clamp(it->get<float>(), 0.0f, 1.0f);
+        guiSkin.windowAlpha = static_cast<float>(std::clamp(it->get<double>(), 0.0, 1.0));
     }
     return guiSkin;
 }
