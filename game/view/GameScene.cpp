@@ -268,7 +268,11 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
         b.targetGraphic = &iconImage;
         (void)hit;
         engine::GameObject& label = ui::Rect("Label", &button.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {110.0f, 28.0f});
-        ui::Label(label, entries[i].label == StringIds::Settings ? T(entries[i].label) : T(entries[i].label), 18.0f);
+        // Long words ("Einstellungen") shrink rather than break across two lines.
+        engine::Text& caption = ui::Label(label, T(entries[i].label), 18.0f);
+        caption.autoSize = true;
+        caption.maxFontSize = 18.0f;
+        caption.minFontSize = 10.0f;
         *entries[i].slot = &b;
     }
     hud.HUDNormal = &ribbon;
