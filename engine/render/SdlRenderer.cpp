@@ -55,6 +55,28 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
+// One row of 0xAARRGGBB pixels under a translucent colour, as SDL blends: channel = source x alpha +
+// channel x (255 - alpha), each product divided by 255; the alpha byte likewise when the target
+// has one, else kept. Two channels at a time; optimised for vectorising, the loop being hot.
+[[gnu::optimize("O3")]] void BlendRow(std::uint32_t* row, int count, SDL_Color color, bool hasAlpha) {
+    const std::uint32_t a = color.a;
+    const std::uint32_t keep = 255 - a;
+    const auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };   // v / 255 for v < 65536
+    const std::uint32_t sourceA = hasAlpha ? a : 0;
+    const std::uint32_t sourceRb = (div255(color.r * a) << 16) | div255(color.b * a);
+    const std::uint32_t sourceAg = (sourceA << 16) | div255(color.g * a);
+    const std::uint32_t keepA = hasAlpha ? keep : 255;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t d = row[i];
+        std::uint32_t rb = (d & 0x00FF00FFu) * keep;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g = ((d >> 8) & 0xFFu) * keep;
+        const std::uint32_t al = (d >> 24) * keepA;
+        const std::uint32_t ag = (((al + 1 + (al >> 8)) >> 8) << 16) | ((g + 1 + (g >> 8)) >> 8);
+        row[i] = ((ag + sourceAg) << 8) | (rb + sourceRb);
+    }
+}
+
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -638,24 +660,11 @@ struct SdlRenderer::State {
         if (SDL_RenderFlush(renderer.get()) != 0 || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
             return false;
         }
-        const std::uint32_t a = color.a;
-        const std::uint32_t keep = 255 - a;
-        const auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };   // v / 255 for v < 65536
-        const std::uint32_t sr = div255(color.r * a);
-        const std::uint32_t sg = div255(color.g * a);
-        const std::uint32_t sb = div255(color.b * a);
         const bool hasAlpha = target->format->Amask == 0xFF000000u;
         for (int y = y0; y < y1; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                           static_cast<std::ptrdiff_t>(y) * target->pitch);
-            for (int x = x0; x < x1; ++x) {
-                const std::uint32_t d = row[x];
-                const std::uint32_t r = sr + div255(((d >> 16) & 0xFFu) * keep);
-                const std::uint32_t g = sg + div255(((d >> 8) & 0xFFu) * keep);
-                const std::uint32_t b = sb + div255((d & 0xFFu) * keep);
-                const std::uint32_t da = hasAlpha ? a + div255((d >> 24) * keep) : (d >> 24);
-                row[x] = (da << 24) | (r << 16) | (g << 8) | b;
-            }
+            BlendRow(row + x0, x1 - x0, color, hasAlpha);
         }
         if (SDL_MUSTLOCK(target)) {
             SDL_UnlockSurface(target);
