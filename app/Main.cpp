@@ -1,5 +1,6 @@
 // The solitaire program: reads the command line and runs the frame loop. The window and renderer
 // and the game's scenes plug in through program.Hooks() (see app/Program.h).
+#include <algorithm>
 #include <iostream>
 
 #include "app/Presentation.h"
@@ -13,6 +14,8 @@
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
+#include "korvet/statistics/Statistics.h"
+#include "korvet/utilities/safearea/SafeAreaTool.h"
 
 int main(int argc, char** argv)
 {
@@ -25,6 +28,15 @@ int main(int argc, char** argv)
         std::cout << app::ProgramUsage("solitaire");
         return 0;
     }
+    if (!parsed.options.safeAreaDevice.empty()) {
+        const std::vector<std::string> devices = korvet::SafeAreaTool::DatabaseDeviceNames();
+        if (std::find(devices.begin(), devices.end(), parsed.options.safeAreaDevice) == devices.end()) {
+            std::cerr << "solitaire: unknown safe-area device '" << parsed.options.safeAreaDevice << "'; known devices:";
+            for (const std::string& device : devices) std::cerr << ' ' << device;
+            std::cerr << "\n";
+            return 2;
+        }
+    }
     app::Program program(parsed.options);
     app::AttachPresentation(program);
     program.Hooks().startUp = [next = std::move(program.Hooks().startUp)](const app::ProgramOptions& options) {
@@ -33,6 +45,7 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::Statistics::InstallModuleBinding();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
@@ -44,7 +57,9 @@ int main(int argc, char** argv)
         }
         // The game's scenes, with the table, HUD and popups built into the game scene.
         solitaire::GameScene::RegisterTemplates();
-        return solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        const bool registered = solitaire::RegisterGameScenes([](engine::Scene& scene) { solitaire::GameScene::Build(scene); });
+        if (registered && !options.safeAreaDevice.empty()) korvet::StartSafeAreaTool(options.safeAreaDevice);
+        return registered;
     };
     return program.Run();
 }

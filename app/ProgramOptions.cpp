@@ -55,7 +55,8 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             name = name.substr(0, eq);
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
-                                name == "--device" || name == "--window" || name == "--remote-config";
+                                name == "--device" || name == "--window" || name == "--remote-config" ||
+                                name == "--safe-area-device";
         const bool flag = name == "--offscreen" || name == "--help" || name == "--debug-device";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
@@ -91,6 +92,9 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             } else {
                 return fail("bad value for '--device': '" + value + "' (phone or tablet)");
             }
+        } else if (name == "--safe-area-device") {
+            if (value.empty()) return fail("option '--safe-area-device' needs a device name");
+            o.safeAreaDevice = value;
         } else if (name == "--window") {
             const auto size = ParseWindow(value);
             if (!size) return fail("bad value for '--window': '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
@@ -115,6 +119,7 @@ std::string ProgramUsage(std::string_view programName)
              "  --device phone|tablet  imitate a phone or a tablet screen\n"
              "  --window WxH         window size in pixels, e.g. 720x1280\n"
              "  --debug-device       run as a debug device: the D key opens the debug menu\n"
+             "  --safe-area-device NAME  simulate that device's safe area (the safe-area tool)\n"
              "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
              "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
              "  --help               show this help and exit\n";

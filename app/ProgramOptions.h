@@ -24,6 +24,7 @@ struct ProgramOptions {
     std::optional<DeviceClass> device;      // --device phone|tablet: the screen to imitate
     std::optional<WindowSize> window;       // --window WxH: window size in pixels
     bool debugDevice = false;               // --debug-device: count as a debug device (debug menu)
+    std::string safeAreaDevice;             // --safe-area-device NAME: simulate that device's safe area
     std::optional<std::string> remoteConfig; // --remote-config URL: where the remote configuration comes from
     bool help = false;                      // --help
 };

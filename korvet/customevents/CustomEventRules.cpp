@@ -1,5 +1,7 @@
 #include "korvet/customevents/CustomEventRules.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -67,11 +69,11 @@ void from_json(const nlohmann::json& json, Rule& rule)
             if (found < 0) throw std::invalid_argument("unknown metric '" + name + "'");
             rule.Metric = found;
         } else {
-            rule.Metric = it->get<int>();
+            rule.Metric = JsonNumbers::ToInt32(*it, "Metric");
         }
     }
-    if (const auto it = json.find("MinValue"); it != json.end()) rule.MinValue = it->get<float>();
-    if (const auto it = json.find("MaxValue"); it != json.end()) rule.MaxValue = it->get<float>();
+    if (const auto it = json.find("MinValue"); it != json.end()) rule.MinValue = JsonNumbers::ToFloat(*it, "MinValue");
+    if (const auto it = json.find("MaxValue"); it != json.end()) rule.MaxValue = JsonNumbers::ToFloat(*it, "MaxValue");
 }
 
 void to_json(nlohmann::json& json, const Rule& rule)

@@ -1,5 +1,7 @@
 #include "korvet/customevents/FacebookManager.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/Handle.h"
 #include "engine/core/PreferenceStore.h"
 #include "korvet/core/data/DataCache.h"
@@ -156,7 +158,7 @@ void from_json(const nlohmann::json& json, FacebookManager::Event& event)
     if (!json.is_object()) throw std::invalid_argument("a queued event is not an object");
     event = FacebookManager::Event();
     event.Name = json.at("Name").get<std::string>();
-    if (const auto it = json.find("ValueToSum"); it != json.end() && !it->is_null()) event.ValueToSum = it->get<float>();
+    if (const auto it = json.find("ValueToSum"); it != json.end() && !it->is_null()) event.ValueToSum = JsonNumbers::ToFloat(*it, "ValueToSum");
     if (const auto it = json.find("Parameters"); it != json.end()) {
         if (!it->is_null() && !it->is_object()) throw std::invalid_argument("Parameters is not an object");
         event.Parameters = *it;

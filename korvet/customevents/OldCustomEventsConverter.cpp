@@ -1,5 +1,7 @@
 #include "korvet/customevents/OldCustomEventsConverter.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/PreferenceStore.h"
 #include "korvet/core/logging/Logger.h"
@@ -23,9 +25,9 @@ KVRule ReadRule(const nlohmann::json& json)
 {
     if (!json.is_object()) throw std::invalid_argument("a rule is not an object");
     KVRule rule;
-    if (const auto it = json.find("metric"); it != json.end()) rule.metric = it->get<int>();
-    if (const auto it = json.find("minValue"); it != json.end()) rule.minValue = it->get<float>();
-    if (const auto it = json.find("maxValue"); it != json.end()) rule.maxValue = it->get<float>();
+    if (const auto it = json.find("metric"); it != json.end()) rule.metric = JsonNumbers::ToInt32(*it, "metric");
+    if (const auto it = json.find("minValue"); it != json.end()) rule.minValue = JsonNumbers::ToFloat(*it, "minValue");
+    if (const auto it = json.find("maxValue"); it != json.end()) rule.maxValue = JsonNumbers::ToFloat(*it, "maxValue");
     return rule;
 }
 
@@ -79,7 +81,9 @@ std::map<CustomEventTrigger, std::int64_t> ReadEvents()
     try {
         const auto [keys, values] = ReadMap(Converter::PathSerializationEvents());
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (const auto trigger = CurrentTrigger(keys[i].get<int>())) events[*trigger] = values[i].get<std::int64_t>();
+            if (const auto trigger = CurrentTrigger(JsonNumbers::ToInt32(keys[i], "a counter's key"))) {
+                events[*trigger] = JsonNumbers::ToInt64(values[i], "a counter");
+            }
         }
     } catch (const std::exception& e) {
         Logger::LogFormat("OldKVCustomEvents: no readable counters ({0})", e.what());

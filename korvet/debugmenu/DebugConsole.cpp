@@ -114,7 +114,7 @@ void DebugConsole::OnSingletonReady()
     LoadConfig();
     if (removeItself) return;
     engine::Handle<DebugConsole> self(this);
-    sink = engine::Log::AddSink([self, this](engine::LogLevel level, const std::string& message) {
+    sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& message) {
         // Any thread: only the locked queue is touched.
         const LogType type = level == engine::LogLevel::Error     ? LogType::Error
                              : level == engine::LogLevel::Warning ? LogType::Warning

@@ -123,3 +123,30 @@ void StatusBarDebugPage::BuildPage()
 }
 
 } // namespace korvet
+
+#include "engine/core/GameObject.h"
+#include "korvet/utilities/safearea/DeviceNotchUtility.h"
+#include "korvet/utilities/safearea/SafeAreaTool.h"
+
+namespace korvet {
+
+void SafeAreaPage::ToggleSafeArea()
+{
+    if (engine::GameObject* visualizer = _objectVisualizer.Get()) {
+        engine::Destroy(visualizer);
+        _objectVisualizer.Reset();
+        return;
+    }
+    engine::GameObject& object = engine::GameObject::Create("SafeAreaObjectVisualizer");
+    object.AddComponent<SafeAreaObjectVisualizer>();
+    _objectVisualizer = &object;
+}
+
+void SafeAreaPage::BuildPage()
+{
+    AddLongText("Notch Utility", [] { return DeviceNotchUtility::DebugString(); });
+    engine::Handle<SafeAreaPage> self(this);
+    AddButton("Toggle Safe Area", [self] { if (auto* page = self.Get()) page->ToggleSafeArea(); }, "ToggleSafeArea");
+}
+
+} // namespace korvet

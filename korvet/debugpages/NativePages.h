@@ -53,3 +53,21 @@ protected:
 };
 
 } // namespace korvet
+
+namespace korvet {
+
+// "Safe Area": the notch utility's numbers and an outline of the safe area rebuilt from them.
+class SafeAreaPage : public DebugMenuPage {
+public:
+    std::string GetPageTitle() const override { return "Safe Area"; }
+    void ToggleSafeArea();
+    bool OutlineShown() const { return _objectVisualizer.Get() != nullptr; }
+
+protected:
+    void BuildPage() override;
+
+private:
+    engine::Handle<engine::GameObject> _objectVisualizer;
+};
+
+} // namespace korvet

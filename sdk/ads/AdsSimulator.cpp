@@ -448,9 +448,10 @@ void Simulator::Record(const std::string& call, const nlohmann::json& fields)
 void Simulator::ResetForTests()
 {
     State& s = S();
+    decltype(s.queue) dropped;   // released outside the lock: the events hold ad objects
     {
         std::unique_lock lock(s.queueMutex);
-        s.queue.clear();
+        dropped.swap(s.queue);
         s.idle.wait(lock, [&s] { return !s.busy; });
         s.now = 0.0;
         s.manual = true;

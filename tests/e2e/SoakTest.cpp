@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/model/GameModel.h"
 #include "game/logic/rules/StackUtility.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <set>
 
@@ -76,6 +78,7 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
     auto check = std::make_shared<Check>();
     auto random = std::make_shared<std::mt19937>(20261227u);
     auto pressed = std::make_shared<bool>(false);
+    auto onButton = std::make_shared<std::optional<engine::Vector2>>(); // a press held on a button
     auto left = std::make_shared<int>(Frames);
     play.Settle();
     play.Then("random input", [=] {
@@ -84,9 +87,23 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
         std::uniform_int_distribution<int> choice(0, 9);
         engine::PointerInput& pointer = engine::PointerInput::Instance();
         const int c = choice(*random);
-        // Half the samples go to a card or a pile, the rest anywhere (the HUD, popups, the table).
+        // Half the samples go to a card or a pile, the rest anywhere (the HUD, popups, the table);
+        // one press in ten goes to a button on screen and is released where it went down, so
+        // the HUD's and the popups' buttons are clicked too.
         engine::Vector2 at{x(*random), y(*random)};
-        if (choice(*random) < 5) {
+        if (*onButton) {
+            at = **onButton;
+        } else if (!*pressed && c < 3 && choice(*random) < 1) {
+            std::vector<engine::Button*> buttons;
+            for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+                if (button->IsInteractable()) buttons.push_back(button);
+            }
+            if (!buttons.empty()) {
+                std::uniform_int_distribution<int> pick(0, static_cast<int>(buttons.size()) - 1);
+                at = PlaySession::ButtonOnScreen(*buttons[static_cast<std::size_t>(pick(*random))]);
+                *onButton = at;
+            }
+        } else if (choice(*random) < 5) {
             std::uniform_int_distribution<int> card(0, 51);
             std::uniform_int_distribution<int> stack(0, static_cast<int>(StackUtility::StackTypes.size()) - 1);
             at = *pressed ? PlaySession::StackOnScreen(StackUtility::StackTypes[stack(*random)])
@@ -101,6 +118,7 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
         } else if (*pressed && c < 8) {
             pointer.InjectUp(at);
             *pressed = false;
+            onButton->reset();
         }
         if (!OneDeck()) ++check->badDecks;
         std::vector<int> counts = PileCounts();
@@ -129,6 +147,7 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
     EXPECT_GT(check->changes, 5);   // the input did move cards
     EXPECT_EQ(check->badDecks, 0);
     EXPECT_EQ(check->badPopups, 0);
+    EXPECT_GT(check->maxPopups, 0); // the input reached the HUD and opened popups
     const std::vector<std::string> errors = play.LogErrors();
     EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
 }

@@ -1,5 +1,7 @@
 #include "game/logic/controller/GameRemoteConfig.h"
 
+#include "korvet/core/data/JsonNumbers.h"
+
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/modules/ServiceLocator.h"
@@ -53,7 +55,7 @@ void from_json(const nlohmann::json& json, GameRemoteConfig::Data& data)
     if (!json.is_object()) throw nlohmann::json::type_error::create(302, "game_config is not an object", &json);
     data = GameRemoteConfig::Data();
     if (const auto it = json.find("DailyChallengeNotificationDelays"); it != json.end()) {
-        data.DailyChallengeNotificationDelays = it->get<std::vector<int>>();
+        data.DailyChallengeNotificationDelays = korvet::JsonNumbers::ToInt32List(*it, "DailyChallengeNotificationDelays");
     }
     if (const auto it = json.find("DailyChallengeActive"); it != json.end()) data.DailyChallengeActive = it->get<bool>();
 }

@@ -41,7 +41,7 @@ INotchProvider& DeviceNotchUtility::NotchProvider()
     return *Slot();
 }
 
-void DeviceNotchUtility::SetNotchProviderForTests(std::unique_ptr<INotchProvider> provider)
+void DeviceNotchUtility::SetNotchProvider(std::unique_ptr<INotchProvider> provider)
 {
     Slot() = std::move(provider);
 }

@@ -28,8 +28,10 @@ public:
     // The insets, the screen size and the safe area, one line each, for the debug page.
     static std::string DebugString();
 
-    // Another provider in place of the factory's (null: the factory's again, made anew).
-    static void SetNotchProviderForTests(std::unique_ptr<INotchProvider> provider);
+    // Another provider in place of the factory's (null: the factory's again, made anew): the
+    // developer's safe-area tool selects its own.
+    static void SetNotchProvider(std::unique_ptr<INotchProvider> provider);
+    static void SetNotchProviderForTests(std::unique_ptr<INotchProvider> provider) { SetNotchProvider(std::move(provider)); }
 };
 
 } // namespace korvet

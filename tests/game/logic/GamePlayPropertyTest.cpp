@@ -66,7 +66,8 @@ public:
         std::vector<Action> actions;
         GameModel& model = Model();
         if (!model.GetStack(StackType::Buy).Empty()) actions.push_back({Action::Kind::Draw});
-        else if (!model.GetStack(StackType::Discard).Empty() && game.CanRebuildBuyStack()) actions.push_back({Action::Kind::Recycle});
+        // A tap on the empty stock, also once the Vegas limit is reached: the game must refuse it then.
+        else if (!model.GetStack(StackType::Discard).Empty()) actions.push_back({Action::Kind::Recycle});
         for (CardModel& card : model.Cards()) {
             if (!card.stack || !CardUtility::IsCardDraggable(card)) continue;
             for (StackType type : StackUtility::StackTypes) {
@@ -120,18 +121,33 @@ public:
             turned = StackUtility::IsPile(source.stackType) && index > 0 && source.Cards[index - 1]->IsFacedDown;
             command = std::make_unique<MoveAllCardFromCommand>(source.GetRange(index, source.Count()), model.GetStack(action.target));
         } else if (action.kind == Action::Kind::Wizard) {
-            CardModel& card = *model.CardById(action.card);
-            sourceOf[action.card] = card.stack->stackType;
-            command = std::make_unique<MoveWizardCommand>(card, model.GetStack(action.target));
+            sourceOf[action.card] = model.CardById(action.card)->stack->stackType;
         } else if (action.kind == Action::Kind::Draw) {
             command = std::make_unique<MoveBuyToDiscardCommand>();
-        } else {
-            command = std::make_unique<MoveDiscardToBuyCommand>();
         }
         const int before = game.Score().ScoreData().Value();
         const int expected = Clamped(before, ExpectedDelta(action, false, turned));
-        ASSERT_TRUE(game.Commands().DoCommand(std::move(command)));
-        if (action.kind == Action::Kind::Wizard) model.UsedJoker = true;
+        const std::size_t commands = game.Commands().MoveData().CommandStack.size();
+        refused = false;
+        if (action.kind == Action::Kind::Wizard) {
+            // The magic button's own path, which also marks the game as helped.
+            game.TryMoveWizard();
+            ASSERT_EQ(game.Commands().MoveData().CommandStack.size(), commands + 1);
+            ASSERT_TRUE(model.UsedJoker);
+        } else if (action.kind == Action::Kind::Recycle) {
+            // The player's tap on the empty stock.
+            refused = !game.CanRebuildBuyStack();
+            const std::string table = Describe(model);
+            game.OnStackClicked(StackType::Buy);
+            ASSERT_EQ(game.Commands().MoveData().CommandStack.size(), commands + (refused ? 0 : 1));
+            if (refused) {
+                ASSERT_EQ(Describe(model), table);
+                ASSERT_EQ(game.Score().ScoreData().Value(), before);
+                return;
+            }
+        } else {
+            ASSERT_TRUE(game.Commands().DoCommand(std::move(command)));
+        }
         lastTurned = turned;
         ASSERT_EQ(TableFault(model), "");
         ASSERT_EQ(game.Score().ScoreData().Value(), expected);
@@ -167,6 +183,7 @@ public:
 
     std::mt19937 random;
     Rules rules;
+    bool refused = false; // the last action was a tap on the stock that the rules refused
     GameController game;
     std::map<int, StackType> sourceOf;
     bool lastTurned = false;
@@ -205,7 +222,7 @@ TEST_P(RandomPlay, KeepsTheTableWholeAndEveryUndoExact)
             const Snapshot before = player.Take();
             player.Do(action);
             if (HasFatalFailure()) return;
-            if (player.random() % 3 == 0) {
+            if (!player.refused && player.random() % 3 == 0) {
                 player.UndoAndCheck(action, before);
                 // Done again as a fresh command, unless the rules no longer allow it (an undone
                 // recycle still counts against the Vegas limit).
@@ -252,6 +269,7 @@ TEST_P(RandomPlay, ASavedGameRestoresEqualAndUndoesInStep)
 TEST_P(RandomPlay, FollowingTheHintsAlwaysMakesLegalMovesAndEnds)
 {
     int won = 0;
+    int stalled = 0; // games that ended with every card still face down that was dealt so
     for (std::uint32_t seed = 1000; seed < 1030; ++seed) {
         SCOPED_TRACE(seed);
         Player player(seed, GetParam());
@@ -284,6 +302,11 @@ TEST_P(RandomPlay, FollowingTheHintsAlwaysMakesLegalMovesAndEnds)
             if (HasFatalFailure()) return;
         }
         ASSERT_LT(moves, 1500) << "hint-driven play did not end";
+        int faceDown = 0;
+        for (StackType type : StackUtility::Piles) {
+            for (const CardModel* card : model.GetStack(type).Cards) faceDown += card->IsFacedDown ? 1 : 0;
+        }
+        stalled += faceDown == 21 ? 1 : 0;
         if (!player.game.CanAutoCompleteGame()) continue;
         // The automatic finish: passes over S1..S7, each top card home when it fits.
         for (int pass = 0; pass < 52 && model.GetStack(StackType::Hearts).Count() + model.GetStack(StackType::Spades).Count() +
@@ -304,6 +327,11 @@ TEST_P(RandomPlay, FollowingTheHintsAlwaysMakesLegalMovesAndEnds)
         ++won;
     }
     RecordProperty("won", won);
+    RecordProperty("stalled", stalled);
+    // The hints make progress: nearly every game turns cards over, and under standard scoring
+    // some are won (11 and 3 of these 30 at draw one and three).
+    EXPECT_LE(stalled, 2);
+    EXPECT_GE(won, GetParam().vegas ? 0 : (GetParam().draw3 ? 1 : 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePlay, RandomPlay,

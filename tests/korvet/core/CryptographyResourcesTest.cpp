@@ -75,8 +75,13 @@ TEST_F(EncipheredResource, MissingResourceIsNoneAndDamagedOnesThrowEveryTime)
             EXPECT_THROW(Cryptography::LoadResourceAndDeserialize<DealList>("pw", "WinningDeals/Bad"),
                          korvet::CryptographyException);
     }
+    // Nothing stays behind, neither a failure nor a list read: the file as it is now decides.
     Write("WinningDeals/Bad.bytes", Encipher(R"({"deals":["QC"]})", "pw"));
     EXPECT_EQ(Cryptography::LoadResourceAndDeserialize<DealList>("pw", "WinningDeals/Bad")->deals.size(), 1u);
+    Write("WinningDeals/Bad.bytes", Encipher(R"({"deals":["QC","KH"]})", "pw"));
+    EXPECT_EQ(Cryptography::LoadResourceAndDeserialize<DealList>("pw", "WinningDeals/Bad")->deals.size(), 2u);
+    std::filesystem::remove(root / "WinningDeals/Bad.bytes");
+    EXPECT_EQ(Cryptography::LoadResourceAndDeserialize<DealList>("pw", "WinningDeals/Bad"), std::nullopt);
 }
 
 } // namespace

@@ -99,6 +99,7 @@ TEST_F(NativeDialogs, ShortNotifyShowsAnEmptyMessageAndAnOkButtonThatDoesNothing
     EXPECT_EQ(recorder.calls[0].first, "OK");
     ASSERT_TRUE(recorder.calls[0].firstAction);
     recorder.calls[0].firstAction();
+    EXPECT_EQ(recorder.calls.size(), 1u) << "pressing OK shows nothing more";
 }
 
 TEST_F(NativeDialogs, MissingActionsBecomeTheSharedEmptyAction) {
@@ -120,6 +121,17 @@ TEST_F(NativeDialogs, RequestsBeforeTheModuleRanAreShownOnceItHas) {
     ASSERT_NE(NativePopups::Instance(), nullptr);
     EXPECT_TRUE(EditorUiDialog::Instance().IsShown());
     EXPECT_EQ(EditorUiDialog::Instance().Title, "Early");
+    // Its answer still runs when the button is pressed.
+    Frame();
+    const auto& buttons = EditorUiDialog::Instance().LastButtons();
+    ASSERT_EQ(buttons.size(), 1u);
+    const engine::Vector2 centre = buttons[0].screenRect.Center();
+    engine::PointerInput::Instance().InjectDown(centre);
+    engine::PointerInput::Instance().InjectUp(centre);
+    Frame();
+    Frame();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(EditorUiDialog::Instance().IsShown());
 }
 
 TEST_F(NativeDialogs, IosAddsTheSecondButtonFirstAndMarksThePreferredOne) {

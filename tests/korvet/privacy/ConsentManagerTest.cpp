@@ -178,9 +178,13 @@ TEST_F(ConsentManagerTest, GivingTwiceWritesOnceButRaisesTwiceAndNothingBeforeIn
     manager.Initialize();
     manager.GiveConsent();
     const std::string stored = engine::PreferenceStore::Instance().GetString("gdpr");
+    EXPECT_FALSE(stored.empty());
+    // A second write would put the record back over this marker.
+    engine::PreferenceStore::Instance().SetString("gdpr", "not written again");
     manager.GiveConsent();
     EXPECT_EQ(events, (std::vector<std::string>{"ConsentGiven:Gdpr", "ConsentGiven:Gdpr"}));
-    EXPECT_EQ(engine::PreferenceStore::Instance().GetString("gdpr"), stored);
+    EXPECT_EQ(engine::PreferenceStore::Instance().GetString("gdpr"), "not written again");
+    engine::PreferenceStore::Instance().SetString("gdpr", stored);
     EXPECT_TRUE(ConsentManager::IsDataInitialized() == false);   // terms not yet stored under GDPR
 
     manager.Initialize();   // a second run keeps the subscribers and reloads
@@ -195,4 +199,25 @@ TEST_F(ConsentManagerTest, AnUnreadableTermsRecordIsKeptAsideAndTheStartGoesOn)
     ConsentManager& manager = Start("JP");
     EXPECT_EQ(manager.Status(), korvet::ModuleStatus::Ready);
     EXPECT_TRUE(manager.AreTermsAccepted());   // treated as a first start under the default rules
+}
+
+TEST_F(ConsentManagerTest, TermsAcceptedAgainOutsideEuropeGiveConsentAgain)
+{
+    for (const char* country : {"US", "JP", "FR"}) {
+        SCOPED_TRACE(country);
+        korvet::testing::ResetLibraryState();
+        korvet::ConsentUtilities::ResetForTests();
+        ConsentManager& manager = Start(country);
+        if (!manager.AreTermsAccepted()) manager.AcceptTerms(); // the agreement screen in Europe
+        ASSERT_TRUE(manager.IsConsentGiven());
+        manager.RemoveConsent();
+        manager.DeclineTerms(); // the settings' withdrawal
+        ASSERT_FALSE(manager.IsConsentGiven());
+        events.clear();
+        manager.AcceptTerms();   // the agreement screen once more
+        EXPECT_TRUE(manager.AreTermsAccepted());
+        EXPECT_TRUE(manager.IsConsentGiven());
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events.back(), "TermsAccepted");
+    }
 }

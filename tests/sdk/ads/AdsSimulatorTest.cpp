@@ -1,5 +1,10 @@
 #include "sdk/ads/AdsSimulator.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Keyboard.h"
+#include "sdk/ads/AdOverlay.h"
+
 #include "sdk/ads/Amazon.h"
 #include "sdk/ads/AndroidClasses.h"
 #include "sdk/ads/MobileAds.h"
@@ -11,6 +16,18 @@
 namespace {
 
 using namespace sdk::ads;
+
+// Notes a back key that reaches the game's components.
+class BackWatcher : public engine::Component {
+public:
+    bool* seen = nullptr;
+
+protected:
+    void Update() override
+    {
+        if (seen && engine::Keyboard::GetKeyDown(engine::Key::Escape)) *seen = true;
+    }
+};
 
 class AdsSimulatorTest : public korvet::testing::AdsTest {
 protected:
@@ -287,6 +304,31 @@ TEST_F(AdsSimulatorTest, InTheProgramTheOverlaysFramePublishesTheClockAndTheThre
     pump->Run(6, 0.1);
     ASSERT_TRUE(Simulator::WaitUntilDelivered(30.0));
     EXPECT_EQ(seen.Get(), std::vector<std::string>{"loaded"});
+    ad->Destroy();
+}
+
+TEST_F(AdsSimulatorTest, AnOpenFullScreenAdvertPausesTheAppAndTheBackKeyClosesIt)
+{
+    engine::Keyboard::Install();
+    Simulator::ScriptUnit("full", Loads({Fill(0.1)}));
+    auto ad = FullScreenAd::CreateInterstitial("full");
+    ad->SetHandlers(Recording());
+    ad->LoadAd({});
+    Wait(0.2);
+    ad->Show();
+    Wait(0.2);
+    ASSERT_NE(AdOverlay::Instance(), nullptr);
+    EXPECT_TRUE(AdOverlay::Instance()->FullScreenOpen());
+    EXPECT_TRUE(engine::Application::IsPaused());
+    bool backSeen = false;
+    auto& watcher = engine::GameObject::Create("Back watcher").AddComponent<BackWatcher>();
+    watcher.seen = &backSeen;
+    engine::Keyboard::InjectKeyDown(engine::Key::Escape);
+    Wait(0.3);
+    EXPECT_FALSE(backSeen) << "the advert took the back key";
+    EXPECT_EQ(seen.Get().back(), "closed");
+    EXPECT_FALSE(AdOverlay::Instance()->FullScreenOpen());
+    EXPECT_FALSE(engine::Application::IsPaused());
     ad->Destroy();
 }
 

@@ -145,6 +145,20 @@ TEST_F(DataCloudTest, RecordsNamingAnotherIdOrAnImpossibleRevisionAreSkipped)
     }
 }
 
+TEST_F(DataCloudTest, ASaveAtTheHighestAcceptedRevisionIsDroppedInsteadOfOverflowing)
+{
+    DataCloud* cloud = nullptr;
+    FakeCloud& fake = MakeFaked(cloud);
+    fake.Put("a", "top", DataCloud::MaxRevision);
+    cloud->Sync();
+    ASSERT_EQ(cloud->LoadString("a"), "top");
+    testing::LogLines log;
+    cloud->SaveString("a", "beyond");
+    EXPECT_TRUE(cloud->Cache().SendToCloudQueue.empty());
+    EXPECT_EQ(cloud->LoadString("a"), "top");
+    EXPECT_TRUE(log.Contains("highest revision"));
+}
+
 TEST_F(DataCloudTest, PruningKeepsTheNewestQueuedRevisionOfEachId)
 {
     DataCloud* cloud = nullptr;
