@@ -25,6 +25,8 @@
 #include "game/view/ui/UIManager.h"
 #include "game/view/ui/UiKit.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
+#include "korvet/core/web/UrlOpener.h"
+#include "korvet/native/NativePopups.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -384,6 +386,12 @@ void GameScene::Build(engine::Scene& /*scene*/)
 void GameScene::Register()
 {
     RegisterTemplates();
+    // An opener that started but could not open a mail address answers later: the player hears
+    // of it as of a mail composer that is missing.
+    korvet::UrlOpener::SetFailureHandler([](const std::string& url) {
+        if (url.rfind("mailto:", 0) != 0) return;
+        korvet::NativePopups::Notify(T(StringIds::EmailError), T(StringIds::FailOpenEmailComposer), T(StringIds::Close), {});
+    });
     engine::SceneManager::Register(BuildIndex, "Game", [](engine::Scene& scene) { Build(scene); });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/logic/controller/GameController.h"
+#include "game/logic/settings/SettingsController.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/model/GameModel.h"
 #include "game/view/popups/SettingsPopup.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace solitaire::e2e {
@@ -216,6 +219,36 @@ TEST(BlockedPopupTest, ItsMagicButtonMovesAFaceDownCardAsTheHudsDoes)
     play.Shot("after_magic.png");
     ASSERT_EQ(play.Run(), 0) << play.Failure();
     EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+}
+
+// ---- The table's picture ------------------------------------------------------------------------------
+
+TEST(TableBackgroundTest, SwitchingTheBoardThemeChangesTheTable)
+{
+    PlaySession play("backgrounds", PlaySetup{});
+    play.Settle();
+    for (int theme = 0; theme < 5; ++theme) {
+        play.Then("board theme " + std::to_string(theme), [theme] {
+            SettingsController::Instance().SettingsData().SetBoardThemeID(theme);
+            return true;
+        });
+        play.Frames(2);
+        play.Shot("table_" + std::to_string(theme) + ".png");
+    }
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    // A point of bare table between the HUD and the piles' cards, low on the screen.
+    std::vector<engine::Color> seen;
+    for (int theme = 0; theme < 5; ++theme) {
+        const std::optional<engine::Texture> shot = play.LoadShot("table_" + std::to_string(theme) + ".png");
+        ASSERT_TRUE(shot.has_value());
+        seen.push_back(shot->GetPixel(shot->Width() / 10, shot->Height() * 3 / 4));
+    }
+    for (int a = 0; a < 5; ++a) {
+        for (int b = a + 1; b < 5; ++b) {
+            const float d = std::max({std::abs(seen[a].r - seen[b].r), std::abs(seen[a].g - seen[b].g), std::abs(seen[a].b - seen[b].b)});
+            EXPECT_GT(d, 0.05f) << "themes " << a << " and " << b << " show the same table";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensTourTest,
