@@ -14,6 +14,7 @@
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
+#include "korvet/statistics/Statistics.h"
 #include "korvet/utilities/safearea/SafeAreaTool.h"
 
 int main(int argc, char** argv)
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::Statistics::InstallModuleBinding();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {

@@ -31,7 +31,10 @@ engine::WindowSettings WindowSettingsFor(const ProgramOptions& options)
 {
     engine::WindowSettings settings;
     settings.offscreen = options.offscreen;
-    settings.deviceClass = options.device == DeviceClass::Phone ? engine::DeviceClass::Phone : engine::DeviceClass::Tablet;
+    // Without --device the window's shape decides: a window taller than wide is a phone.
+    const bool phone = options.device ? *options.device == DeviceClass::Phone
+                                      : options.window && options.window->height > options.window->width;
+    settings.deviceClass = phone ? engine::DeviceClass::Phone : engine::DeviceClass::Tablet;
     engine::Window::DefaultSize(settings.deviceClass, settings.width, settings.height);
     if (options.window) {
         settings.width = options.window->width;

@@ -56,8 +56,9 @@ WakeState& Waking()
     return state;
 }
 
-// How long a routine's condition is checked every frame before it falls back to the idle cadence.
+// A routine's condition is checked this often for its first half second, then at the idle cadence.
 constexpr double kConditionPollSeconds = 0.5;
+constexpr double kConditionPollInterval = 0.05;
 
 LoopState& State()
 {
@@ -191,7 +192,7 @@ double FrameLoop::SecondsUntilNextFrame()
     const double now = Time::RealtimeSinceStartup();
     double wait = MaximumIdleWait;
     for (double at : s.requests) wait = std::min(wait, at - now);
-    wait = std::min(wait, Routines::SecondsUntilDue(kConditionPollSeconds, Never));
+    wait = std::min(wait, Routines::SecondsUntilDue(kConditionPollSeconds, kConditionPollInterval, Never));
     const std::vector<PacingEntry> sources = s.pacing;   // a source may remove itself
     for (const PacingEntry& entry : sources) {
         if (wait <= 0.0) break;

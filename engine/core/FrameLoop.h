@@ -44,7 +44,7 @@ public:
     // moves says when it needs its next frame: a pacing source answers, after each frame, how many
     // realtime seconds may pass before it (0: the very next frame; Never: nothing pending).
     // Built in: routines waiting for a frame (every frame), for seconds (when due) or for a
-    // condition (every frame for its first half second, then at the idle cadence), a scene load
+    // condition (every 50 ms for its first half second, then at the idle cadence), a scene load
     // in progress, and the requests below. Main thread only, except Wake.
     static constexpr double Never = std::numeric_limits<double>::infinity();
     static constexpr double MaximumIdleWait = 0.25;   // the longest sleep: polled state stays fresh

@@ -322,7 +322,7 @@ void Routines::ResumeEndOfFramePhase()
     Compact();
 }
 
-double Routines::SecondsUntilDue(double pollEverySeconds, double whenNothing)
+double Routines::SecondsUntilDue(double pollFor, double pollInterval, double whenNothing)
 {
     double due = whenNothing;
     const double now = Time::RealtimeSinceStartup();
@@ -341,7 +341,7 @@ double Routines::SecondsUntilDue(double pollEverySeconds, double whenNothing)
         case WaitKind::Realtime: wait = t->until - now; break;
         case WaitKind::Until:
         case WaitKind::While:
-            if (now - t->since < pollEverySeconds) wait = 0.0;
+            if (now - t->since < pollFor) wait = pollInterval;
             break;
         case WaitKind::Routine: break;   // the awaited routine answers for itself
         }

@@ -123,9 +123,10 @@ public:
     static void StopAllOwnedBy(const Component& owner);
     static std::size_t RunningCount();
     // Realtime seconds until a live routine may resume: 0 for one waiting for a frame or for the
-    // end of one, the rest of a wait for seconds (scaled ones at the current time scale), 0 for a
-    // condition checked for less than `pollEverySeconds`, `whenNothing` otherwise.
-    static double SecondsUntilDue(double pollEverySeconds, double whenNothing);
+    // end of one, the rest of a wait for seconds (scaled ones at the current time scale),
+    // `pollInterval` for a condition checked for less than `pollFor` seconds, `whenNothing`
+    // otherwise.
+    static double SecondsUntilDue(double pollFor, double pollInterval, double whenNothing);
     // Starts a routine owned by `owner` (checked by Component::StartRoutine) and runs its first step.
     static RoutineHandle Start(Component& owner, Routine routine);
     static void Stop(const RoutineHandle& routine, const Component* owner);   // owner null: any

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphics.h"
@@ -22,6 +23,12 @@ namespace engine {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Faces for the characters DejaVu lacks (Chinese, Japanese, Korean); the first found is used.
+constexpr const char* kFallbackFontPaths[] = {
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
 
 ImGuiLayer*& InstanceSlot() {
     static ImGuiLayer* instance = nullptr;
@@ -114,11 +121,40 @@ void ImGuiLayer::CreateContext() {
         io.KeyMap[key[0]] = key[1];
     }
 
+    BuildFonts();
+}
+
+void ImGuiLayer::BuildFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    fontsDirty = false;
+    extraRanges.clear();
+    for (char32_t c : extraGlyphs) {
+        if (c > 0xFFFF) {
+            continue;                              // beyond the atlas's 16-bit code points
+        }
+        extraRanges.push_back(static_cast<unsigned short>(c));
+        extraRanges.push_back(static_cast<unsigned short>(c));
+    }
+    extraRanges.push_back(0);
     std::error_code ec;
     ImFont* font = nullptr;
     if (std::filesystem::is_regular_file(kFontPath, ec)) {
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x052F, 0};
         font = io.Fonts->AddFontFromFileTTF(kFontPath, kBaseFontSize, nullptr, ranges);
+        if (font != nullptr && extraRanges.size() > 1) {
+            // DejaVu first, then the fallback face for what DejaVu has not: the first face that
+            // has a glyph provides it.
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            io.Fonts->AddFontFromFileTTF(kFontPath, kBaseFontSize, &merge, extraRanges.data());
+            for (const char* path : kFallbackFontPaths) {
+                if (std::filesystem::is_regular_file(path, ec)) {
+                    io.Fonts->AddFontFromFileTTF(path, kBaseFontSize, &merge, extraRanges.data());
+                    break;
+                }
+            }
+        }
     }
     if (font == nullptr) {
         Log::Warning(std::string("immediate-mode font ") + kFontPath + " not found; using the built-in font");
@@ -130,12 +166,37 @@ void ImGuiLayer::CreateContext() {
     int width = 0;
     int height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (fontTexture) {
+        retiredTexture = std::move(fontTexture);   // the last frame's draw list may still name it
+    }
     fontTexture = std::make_unique<Texture>(width, height);
     fontTexture->name = "ImGuiFontAtlas";
     std::memcpy(fontTexture->MutablePixels().data(), pixels, static_cast<std::size_t>(width) * height * 4);
     fontTexture->Apply();
     io.Fonts->SetTexID(static_cast<ImTextureID>(fontTexture.get()));
     io.Fonts->ClearTexData();
+}
+
+void ImGuiLayer::RequireGlyphs(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = utf8::Next(text, i);
+        const bool base = c < 0x0180 || (c >= 0x0370 && c < 0x0530);
+        if (!base && extraGlyphs.insert(c).second) {
+            fontsDirty = true;
+        }
+    }
+}
+
+bool ImGuiLayer::HasGlyph(char32_t c) const {
+    if (context == nullptr || c > 0xFFFF) {
+        return false;
+    }
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    const bool found = font != nullptr && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+    ImGui::SetCurrentContext(previous);
+    return found;
 }
 
 void ImGuiLayer::Install() {
@@ -225,6 +286,9 @@ void ImGuiLayer::RunFrame(float deltaSeconds, DrawList& out) {
         CreateContext();
     }
     ImGui::SetCurrentContext(context);
+    if (fontsDirty) {
+        BuildFonts();                              // between frames: the atlas is not in use
+    }
     ImGuiIO& io = ImGui::GetIO();
     const int width = std::max(1, Screen::Width());
     const int height = std::max(1, Screen::Height());

@@ -17,7 +17,10 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct ImGuiContext;
 union SDL_Event;
@@ -52,11 +55,18 @@ public:
 
     ImGuiContext* Context() const { return context; }
 
+    // Makes the characters of `text` drawable: those outside the atlas's Latin, Greek and Cyrillic
+    // ranges are added (from DejaVu, else the system's CJK fallback face) and the atlas is baked
+    // again before the next frame. Call it with every text an immediate-mode window will show.
+    void RequireGlyphs(std::string_view text);
+    bool HasGlyph(char32_t c) const;   // in the atlas as baked now
+
     ~ImGuiLayer();
 
 private:
     ImGuiLayer() = default;
     void CreateContext();
+    void BuildFonts();
     void OnPointerSample(const Vector2& position, bool pressed);
 
     struct PointerSample {
@@ -66,6 +76,7 @@ private:
 
     ImGuiContext* context = nullptr;
     std::unique_ptr<Texture> fontTexture;
+    std::unique_ptr<Texture> retiredTexture;
     Event<> onGui;
     std::deque<PointerSample> pointerQueue;
     PointerSample pointer{{-1.0f, -1.0f}, false};
@@ -74,6 +85,9 @@ private:
     int hookToken = 0;
     int sampleToken = 0;
     std::string clipboard;
+    std::set<char32_t> extraGlyphs;        // asked for beyond the base ranges
+    std::vector<unsigned short> extraRanges; // pairs for ImGui, zero-terminated; alive while baked
+    bool fontsDirty = false;
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ namespace engine {
 namespace {
 
 constexpr int kEvictAfterFrames = 300;        // GPU copies unused this long are freed
+// Textures are kept in the layout of the surfaces drawn into (32-bit, alpha in the top byte): SDL's
+// software renderer blits between equal layouts with its fast loops.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFont = "DejaVuSans";
 // Faces for the scripts the DejaVu family lacks (Chinese, Japanese, Korean), the first found wins.
@@ -51,6 +54,28 @@ using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+// One row of 0xAARRGGBB pixels under a translucent colour, as SDL blends: channel = source x alpha +
+// channel x (255 - alpha), each product divided by 255; the alpha byte likewise when the target
+// has one, else kept. Two channels at a time; optimised for vectorising, the loop being hot.
+[[gnu::optimize("O3")]] void BlendRow(std::uint32_t* row, int count, SDL_Color color, bool hasAlpha) {
+    const std::uint32_t a = color.a;
+    const std::uint32_t keep = 255 - a;
+    const auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };   // v / 255 for v < 65536
+    const std::uint32_t sourceA = hasAlpha ? a : 0;
+    const std::uint32_t sourceRb = (div255(color.r * a) << 16) | div255(color.b * a);
+    const std::uint32_t sourceAg = (sourceA << 16) | div255(color.g * a);
+    const std::uint32_t keepA = hasAlpha ? keep : 255;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t d = row[i];
+        std::uint32_t rb = (d & 0x00FF00FFu) * keep;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g = ((d >> 8) & 0xFFu) * keep;
+        const std::uint32_t al = (d >> 24) * keepA;
+        const std::uint32_t ag = (((al + 1 + (al >> 8)) >> 8) << 16) | ((g + 1 + (g >> 8)) >> 8);
+        row[i] = ((ag + sourceAg) << 8) | (rb + sourceRb);
+    }
+}
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -149,8 +174,10 @@ struct SdlRenderer::State {
     std::vector<Rect> clips;                 // y-up screen rectangles
     bool clipEmpty = false;
     std::vector<SDL_Vertex> scratch;
+    std::vector<std::uint8_t> converted;     // pixels on their way into a texture
     std::vector<int> scratchIndices;
 
+    bool software = false;                   // SDL's software renderer: its target is a plain surface
     bool hasFrame = false;
     bool keepCopies = false;
     SurfacePtr copy;                         // the last window frame, read back before presenting
@@ -344,7 +371,7 @@ struct SdlRenderer::State {
             return gpu.texture.get();
         }
         if (!gpu.texture) {
-            gpu.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+            gpu.texture.reset(SDL_CreateTexture(renderer.get(), kTextureFormat,
                                                 SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height()));
             if (!gpu.texture) {
                 LogSdlError("SDL_CreateTexture");
@@ -359,12 +386,22 @@ struct SdlRenderer::State {
                 LogSdlError("SDL_SetTextureScaleMode");
             }
         }
-        if (SDL_UpdateTexture(gpu.texture.get(), nullptr, texture.Pixels().data(), texture.Width() * 4) != 0) {
+        if (!UpdateTexture(gpu.texture.get(), texture.Pixels(), texture.Width(), texture.Height())) {
             LogSdlError("SDL_UpdateTexture");
         }
         gpu.version = texture.Version();
         gpu.opaque = IsOpaque(texture.Pixels());
         return gpu.texture.get();
+    }
+
+    // RGBA bytes into a texture of kTextureFormat.
+    bool UpdateTexture(SDL_Texture* target, const std::vector<std::uint8_t>& rgba, int width, int height) {
+        converted.resize(rgba.size());
+        if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, kTextureFormat,
+                              converted.data(), width * 4) != 0) {
+            return false;
+        }
+        return SDL_UpdateTexture(target, nullptr, converted.data(), width * 4) == 0;
     }
 
     static bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
@@ -480,12 +517,12 @@ struct SdlRenderer::State {
         const std::vector<std::uint8_t> pixels = larger && texture.filterMode == FilterMode::Bilinear
                                                      ? BilinearScale(texture, src, dw, dh)
                                                      : BoxScale(texture, src, dw, dh);
-        copy.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dw, dh));
+        copy.texture.reset(SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, dw, dh));
         if (!copy.texture) {
             LogSdlError("SDL_CreateTexture (scaled copy)");
             return nullptr;
         }
-        if (SDL_UpdateTexture(copy.texture.get(), nullptr, pixels.data(), dw * 4) != 0) {
+        if (!UpdateTexture(copy.texture.get(), pixels, dw, dh)) {
             LogSdlError("SDL_UpdateTexture (scaled copy)");
         }
         copy.opaque = IsOpaque(pixels);
@@ -584,6 +621,57 @@ struct SdlRenderer::State {
         }
     }
 
+    // The surface the software renderer draws into; null for other renderers.
+    SDL_Surface* SoftwareTarget() {
+        if (!software) {
+            return nullptr;
+        }
+        return surface ? surface.get() : (window != nullptr ? SDL_GetWindowSurface(window) : nullptr);
+    }
+
+    // A translucent plain rectangle blended by a loop the compiler vectorises, instead of SDL's
+    // per-pixel one (a popup's dimmer covers the whole screen): the same blend as SDL's, pixels
+    // rounded alike within one step. False when the target is not a 32-bit surface of our layout.
+    bool BlendFill(const SDL_FRect& dst, const SDL_Color& color, float height) {
+        SDL_Surface* target = SoftwareTarget();
+        if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0x00FF0000u ||
+            target->format->Gmask != 0x0000FF00u || target->format->Bmask != 0x000000FFu) {
+            return false;
+        }
+        // The same whole pixels SDL fills, inside the clip and the surface.
+        int x0 = static_cast<int>(dst.x);
+        int y0 = static_cast<int>(dst.y);
+        int x1 = x0 + std::max(static_cast<int>(dst.w), 1);
+        int y1 = y0 + std::max(static_cast<int>(dst.h), 1);
+        if (!clips.empty()) {
+            const Rect& r = clips.back();
+            x0 = std::max(x0, static_cast<int>(std::floor(r.x)));
+            x1 = std::min(x1, static_cast<int>(std::ceil(r.x + r.width)));
+            y0 = std::max(y0, static_cast<int>(std::floor(height - (r.y + r.height))));
+            y1 = std::min(y1, static_cast<int>(std::ceil(height - r.y)));
+        }
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, target->w);
+        y1 = std::min(y1, target->h);
+        if (x0 >= x1 || y0 >= y1) {
+            return true;
+        }
+        if (SDL_RenderFlush(renderer.get()) != 0 || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+            return false;
+        }
+        const bool hasAlpha = target->format->Amask == 0xFF000000u;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * target->pitch);
+            BlendRow(row + x0, x1 - x0, color, hasAlpha);
+        }
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        return true;
+    }
+
     // An axis-aligned quad is a rectangle copy: far cheaper than triangles for the software
     // renderer, and the same pixels.
     bool DrawAsRect(const DrawQuad& quad, float height) {
@@ -600,6 +688,9 @@ struct SdlRenderer::State {
         const float top = std::max(c[0].y, c[1].y);
         const SDL_FRect dst{left, height - top, right - left, top - bottom};
         const SDL_Color color = ToSdl(quad.color);
+        if (quad.texture == nullptr && color.a < 255 && BlendFill(dst, color, height)) {
+            return true;
+        }
         if (quad.texture == nullptr) {
             // An opaque fill replaces the pixels: no blending.
             const SDL_BlendMode mode = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -882,6 +973,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
         LogSdlError("SDL_SetRenderDrawBlendMode");
     }
     state->ttfReady = InitTtf();
+    state->software = true;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
 }
 
@@ -910,6 +1002,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
         LogSdlError("SDL_CreateRenderer (software)");
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    state->software = SDL_GetRendererInfo(state->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (SDL_SetRenderDrawBlendMode(state->renderer.get(), SDL_BLENDMODE_BLEND) != 0) {
         LogSdlError("SDL_SetRenderDrawBlendMode");
     }

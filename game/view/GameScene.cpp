@@ -4,6 +4,7 @@
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/logic/rules/StackUtility.h"
+#include "game/view/board/BackgroundView.h"
 #include "game/view/board/BoardLayout.h"
 #include "game/view/board/CardManager.h"
 #include "game/view/board/CardView3D.h"
@@ -24,6 +25,8 @@
 #include "game/view/ui/UIManager.h"
 #include "game/view/ui/UiKit.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
+#include "korvet/core/web/UrlOpener.h"
+#include "korvet/native/NativePopups.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -80,6 +83,8 @@ void RegisterPopup(const std::string& orientation, PopupType type, const char* n
 
 std::vector<std::string> RegisterOrientation(const std::string& o)
 {
+    // The list popups are as tall as the screen lets them be: more rows show at once on a phone.
+    const float listExtra = o == "Portrait" ? 220.0f : 0.0f;
     std::vector<std::string> list(static_cast<std::size_t>(PopupType::COUNT));
     RegisterPopup(o, PopupType::NEW_GAME_ANDROID, "NewGamePopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 360.0f}, T(StringIds::NewGameTitle));
@@ -101,14 +106,14 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::FADE;
         popup.notificationLocalisedContent = &Body(root, {0.0f, -10.0f}, {480.0f, 100.0f}, "", 30.0f);
     }, list);
-    RegisterPopup(o, PopupType::RULES, "RulesPopup", [](engine::GameObject& root) {
-        Dialog(root, {600.0f, 640.0f}, T(StringIds::Rules));
+    RegisterPopup(o, PopupType::RULES, "RulesPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Rules));
         auto& popup = root.AddComponent<RulesPopup>();
         popup.loadFromFile = true;
         popup.textSize = 20;
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        popup.textDisplayer = &Body(root, {0.0f, -10.0f}, {560.0f, 480.0f}, "", 20.0f);
-        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 50.0f}, {240.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral());
+        popup.textDisplayer = &Body(root, {0.0f, 10.0f}, {570.0f, 600.0f + listExtra}, "", 20.0f);
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
     }, list);
     RegisterPopup(o, PopupType::GAME_BLOCKED, "GameBlockedPopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 460.0f}, T(StringIds::NoMoreMoves));
@@ -119,44 +124,103 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
     }, list);
     RegisterPopup(o, PopupType::END_GAME, "EndGamePopup", [](engine::GameObject& root) {
-        Dialog(root, {560.0f, 520.0f}, T(StringIds::YouWin));
+        Dialog(root, {600.0f, 560.0f}, T(StringIds::YouWin));
         auto& popup = root.AddComponent<EndGamePopup>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_BOTTOM;
-        popup.results = &Body(root, {0.0f, 40.0f}, {500.0f, 260.0f}, "", 26.0f);
+        popup.header = root.GetTransform().Find("Title")->GetGameObject().GetComponent<engine::Text>();
+        engine::GameObject& table = ui::Rect("Results", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {560.0f, 240.0f});
+        auto& results = table.AddComponent<GameResults>();
+        // Three columns (row names, this game, the best) over four lines (headers, score, time, moves).
+        const float xs[3] = {-180.0f, 10.0f, 180.0f};
+        const float ys[4] = {90.0f, 30.0f, -30.0f, -90.0f};
+        auto cell = [&table](const char* name, float x, float y, float width) -> engine::GameObject& {
+            engine::GameObject& object = ui::Rect(name, &table.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {width, 54.0f});
+            engine::Text& label = ui::Label(object, "", 26.0f);
+            label.autoSize = true;
+            label.maxFontSize = 30.0f;
+            label.minFontSize = 12.0f;
+            label.wrap = true;
+            return object;
+        };
+        auto text = [](engine::GameObject& object) { return object.GetComponent<engine::Text>(); };
+        results.gameColHeader = text(cell("ThisGame", xs[1], ys[0], 170.0f));
+        results.bestColHeader = text(cell("Best", xs[2], ys[0], 170.0f));
+        results.scoreRowHeader = text(cell("ScoreHeader", xs[0], ys[1], 190.0f));
+        results.timeRowHeader = text(cell("TimeHeader", xs[0], ys[2], 190.0f));
+        results.moveRowHeader = text(cell("MovesHeader", xs[0], ys[3], 190.0f));
+        for (engine::Text* t : {results.scoreRowHeader.Get(), results.timeRowHeader.Get(), results.moveRowHeader.Get()}) {
+            t->alignment = engine::TextAnchor::MiddleLeft;
+        }
+        results.gameScore = &cell("GameScore", xs[1], ys[1], 170.0f);
+        results.gameTime = &cell("GameTime", xs[1], ys[2], 170.0f);
+        results.gameMoves = &cell("GameMoves", xs[1], ys[3], 170.0f);
+        results.bestScore = &cell("BestScore", xs[2], ys[1], 170.0f);
+        results.bestTime = &cell("BestTime", xs[2], ys[2], 170.0f);
+        results.bestMoves = &cell("BestMoves", xs[2], ys[3], 170.0f);
+        // The badge: the ribbon icon and the new-record words on a gold band.
+        results.NewRecordTemplate = [](engine::GameObject& badge) {
+            engine::RectTransform& rect = engine::EnsureRectTransform(badge);
+            rect.SetAnchorMin({0.5f, 0.5f});
+            rect.SetAnchorMax({0.5f, 0.5f});
+            rect.SetSizeDelta({180.0f, 56.0f});
+            ui::Panel(badge, {0.55f, 0.40f, 0.05f, 1.0f}).raycastTarget = false;
+            engine::GameObject& icon = ui::Rect("Icon", &badge.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {26.0f, 0.0f}, {48.0f, 48.0f});
+            ui::Panel(icon, engine::Color::White(), "UI/badge_record").raycastTarget = false;
+            engine::GameObject& words = ui::Rect("Text", &badge.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {24.0f, 0.0f}, {-56.0f, -4.0f});
+            engine::Text& label = ui::Label(words, "<b>" + T(StringIds::NewRecord) + "</b>", 22.0f, {1.0f, 0.87f, 0.35f, 1.0f});
+            label.wrap = true;
+            label.autoSize = true;
+            label.maxFontSize = 22.0f;
+            label.minFontSize = 11.0f;
+        };
+        popup.results = &results;
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
     }, list);
-    RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [](engine::GameObject& root) {
-        Dialog(root, {620.0f, 740.0f}, T(StringIds::Settings));
+    RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Settings));
         auto& popup = root.AddComponent<SettingsPopup>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        engine::GameObject& content = ui::Rect("Content", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 620.0f});
-        popup.scrollViewContent = &content.GetTransform();
-        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 40.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
+        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f + listExtra});
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         using S = SettingsItem;
         using F = SettingFieldType;
+        // The rows the desktop can act on; the mini store and sharing have no desktop form.
         popup.fields = {
-            {true, StringIds::Settings, F::HEADER, S::CONTACT},       {true, StringIds::Sound, F::TOOGLE, S::SOUND},
-            {true, StringIds::Draw3Cards, F::TOOGLE, S::CARD_DRAWED}, {true, StringIds::LeftHanded, F::TOOGLE, S::LEFT_HAND},
-            {true, StringIds::HintMagic, F::TOOGLE, S::HINTS_JOKER},  {true, StringIds::TimeMoves, F::TOOGLE, S::TIME_MOVES},
-            {true, StringIds::VegasScore, F::TOOGLE, S::VEGAS_SCORE}, {true, StringIds::Background, F::SWITCH, S::BOARD_THEME},
-            {true, StringIds::CardBack, F::SWITCH, S::CARD_BACK_THEME}, {true, StringIds::CardFront, F::SWITCH, S::CARD_FRONT_THEME},
-            {true, StringIds::Statistics, F::CLICK, S::STATISTICS},   {true, StringIds::Rules, F::CLICK, S::RULES},
+            {true, StringIds::GameStyle, F::HEADER, S::CONTACT},
+            {true, StringIds::Sound, F::TOOGLE, S::SOUND},
+            {true, StringIds::Draw3Cards, F::TOOGLE, S::CARD_DRAWED},
+            {true, StringIds::LeftHanded, F::TOOGLE, S::LEFT_HAND},
+            {true, StringIds::HintMagic, F::TOOGLE, S::HINTS_JOKER},
+            {true, StringIds::TimeMoves, F::TOOGLE, S::TIME_MOVES},
+            {true, StringIds::VegasScore, F::TOOGLE, S::VEGAS_SCORE},
+            {true, StringIds::VegasCumulative, F::TOOGLE, S::VEGAS_CUMULATIVE},
+            {true, StringIds::WinningDeal, F::TOOGLE, S::WINNING_DEALS},
+            {true, StringIds::Theme, F::HEADER, S::CONTACT},
+            {true, StringIds::Background, F::SWITCH, S::BOARD_THEME},
+            {true, StringIds::CardBack, F::SWITCH, S::CARD_BACK_THEME},
+            {true, StringIds::CardFront, F::SWITCH, S::CARD_FRONT_THEME},
+            {true, StringIds::Information, F::HEADER, S::CONTACT},
+            {true, StringIds::Statistics, F::CLICK, S::STATISTICS},
+            {true, StringIds::Rules, F::CLICK, S::RULES},
+            {true, StringIds::ContactUs, F::CLICK, S::CONTACT},
+            {true, StringIds::ConsentAndPrivacy, F::CLICK, S::PRIVACY},
+            {true, StringIds::Version, F::CLICK, S::VERSION},
         };
     }, list);
-    RegisterPopup(o, PopupType::STATISTICS, "StatisticsPopup", [](engine::GameObject& root) {
-        Dialog(root, {620.0f, 760.0f}, T(StringIds::Statistics));
+    RegisterPopup(o, PopupType::STATISTICS, "StatisticsPopup", [listExtra](engine::GameObject& root) {
+        Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Statistics));
         auto& popup = root.AddComponent<StatisticsPopup>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_LEFT;
-        engine::GameObject& content = ui::Rect("Content", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 620.0f});
-        popup.scrollViewContent = &content.GetTransform();
-        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {-130.0f, 40.0f}, {230.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
-        popup.clearButton = &ui::TextButton("Clear", &root.GetTransform(), {0.5f, 0.0f}, {130.0f, 40.0f}, {230.0f, 56.0f}, T(StringIds::ResetStatistics));
+        popup.scrollViewContent = &ui::ScrollList(&root.GetTransform(), {0.0f, 10.0f}, {600.0f, 600.0f + listExtra});
+        popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {-130.0f, 44.0f}, {230.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
+        popup.clearButton = &ui::TextButton("Clear", &root.GetTransform(), {0.5f, 0.0f}, {130.0f, 44.0f}, {230.0f, 56.0f}, T(StringIds::ResetStatistics));
         using F = StatisticsPopup::StatisticFieldType;
         using C = StatisticsPopup::StatisticCategoryType;
         for (C c : {C::DRAW_1, C::DRAW_3}) {
-            for (F f : {F::CATEGORY, F::GAME_COUNT, F::GAME_WON_COUNT, F::BEST_TIME, F::AVERAGE_TIME, F::BEST_MOVES,
-                        F::WIN_NO_UNDO, F::BEST_STANDARD_SCORE, F::BEST_WINNING_STREAK}) {
+            for (F f : {F::CATEGORY, F::GAME_COUNT, F::GAME_WON_COUNT, F::BEST_TIME, F::WORST_TIME, F::AVERAGE_TIME,
+                        F::BEST_MOVES, F::WORST_MOVE, F::WIN_NO_UNDO, F::WIN_NO_MAGIC, F::BEST_STANDARD_SCORE,
+                        F::BEST_VEGAS_SCORE, F::CURRENT_WINNING_STREAK, F::BEST_WINNING_STREAK}) {
                 popup.Items.push_back({true, f, c});
             }
         }
@@ -204,7 +268,11 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
         b.targetGraphic = &iconImage;
         (void)hit;
         engine::GameObject& label = ui::Rect("Label", &button.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {110.0f, 28.0f});
-        ui::Label(label, entries[i].label == StringIds::Settings ? T(entries[i].label) : T(entries[i].label), 18.0f);
+        // Long words ("Einstellungen") shrink rather than break across two lines.
+        engine::Text& caption = ui::Label(label, T(entries[i].label), 18.0f);
+        caption.autoSize = true;
+        caption.maxFontSize = 18.0f;
+        caption.minFontSize = 10.0f;
         *entries[i].slot = &b;
     }
     hud.HUDNormal = &ribbon;
@@ -302,6 +370,9 @@ void GameScene::Build(engine::Scene& /*scene*/)
     engine::Handle<engine::Image> unused;
     manager.portraitHUD = &BuildHudCanvas(uiObject.GetTransform(), true, unused);
     manager.landscapeHUD = &BuildHudCanvas(uiObject.GetTransform(), false, unused);
+    // The table's picture per orientation, behind the cards; the board theme fills it in.
+    manager.backgroundImagePortrait = &engine::GameObject::Create("BackgroundPortrait").AddComponent<BackgroundView>();
+    manager.backgroundImageLandscape = &engine::GameObject::Create("BackgroundLandscape").AddComponent<BackgroundView>();
 
     engine::GameObject& popupCanvasObject = engine::CreateUiObject("PopupCanvas", &uiObject.GetTransform());
     auto& popupCanvas = popupCanvasObject.AddComponent<engine::Canvas>();
@@ -319,6 +390,12 @@ void GameScene::Build(engine::Scene& /*scene*/)
 void GameScene::Register()
 {
     RegisterTemplates();
+    // An opener that started but could not open a mail address answers later: the player hears
+    // of it as of a mail composer that is missing.
+    korvet::UrlOpener::SetFailureHandler([](const std::string& url) {
+        if (url.rfind("mailto:", 0) != 0) return;
+        korvet::NativePopups::Notify(T(StringIds::EmailError), T(StringIds::FailOpenEmailComposer), T(StringIds::Close), {});
+    });
     engine::SceneManager::Register(BuildIndex, "Game", [](engine::Scene& scene) { Build(scene); });
 }
 

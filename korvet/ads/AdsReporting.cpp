@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "korvet/core/events/EventManager.h"
-#include "sdk/common/OutboxLog.h"
+#include "sdk/analytics/Analytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,8 +26,8 @@ Recorded& R()
     return recorded;
 }
 
-// The revenue event as the analytics SDK would receive it.
-void WriteAdRevenue(const LtvReport& report)
+// The revenue event, straight to the analytics SDK (not through the analytics manager).
+void SendAdRevenue(const LtvReport& report)
 {
     const EventManager* hub = EventManager::Instance();
     nlohmann::json parameters = {
@@ -40,7 +40,7 @@ void WriteAdRevenue(const LtvReport& report)
         {"count_type", report.countType},
         {"version", engine::Application::Version()},
     };
-    sdk::OutboxLog::Write("analytics", "ad_revenue", {{"parameters", parameters}});
+    sdk::Analytics::LogEvent("ad_revenue", parameters);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ void AdsReporting::SendLtvEvents(const LtvReport& report)
         sink = R().ltvSink;
     }
     if (sink) sink(report);
-    else WriteAdRevenue(report);
+    else SendAdRevenue(report);
 }
 
 void AdsReporting::SetAdAnalyticsSink(AdAnalyticsSink sink)

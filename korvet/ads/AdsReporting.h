@@ -1,9 +1,10 @@
 #pragma once
 
 // Where the ad units report: the advertisement analytics event and the paid-impression revenue
-// report. Until the analytics layer and the ads module take these over (SetAdAnalyticsSink,
-// SetLtvSink), the calls are recorded here, and the revenue report is written as the
-// "ad_revenue" event to the "analytics" outbox. Main thread.
+// report. Every call is recorded here. The advertisement event goes to the sink the analytics layer
+// installs (SetAdAnalyticsSink; none: recorded only). The revenue report goes to the ads module's
+// sink when it installs one (SetLtvSink), else straight to the analytics SDK as "ad_revenue" with
+// its eight parameters. Main thread.
 
 #include <cstdint>
 #include <functional>

@@ -26,6 +26,8 @@ namespace {
 constexpr float kFontFactor = 0.03f;        // font size per pixel of screen width
 constexpr float kWidthFactor = 0.8f;        // the dialog's column: this share of the screen width
 constexpr float kMaxWidth = 1100.0f;        // ... at most this many pixels
+constexpr int kMinFontSize = 20;            // pixels, whatever the screen
+constexpr float kPanelPadding = 0.9f;       // the panel's margin around the column, in font sizes
 constexpr int kCanvasSortingOrder = 100;
 
 float BandWidth(float widthFactor, float maxWidth) {
@@ -174,6 +176,10 @@ void EditorUiDialog::Show(PendingAlert alert) {
     Message = std::move(alert.message);
     ButtonList = std::move(alert.buttons);
     ActionList = std::move(alert.actions);
+    engine::ImGuiLayer& layer = engine::ImGuiLayer::Instance();
+    layer.RequireGlyphs(Title);
+    layer.RequireGlyphs(Message);
+    for (const std::string& button : ButtonList) layer.RequireGlyphs(ToUpperText(button));
     GetGameObject().SetActive(true);
 }
 
@@ -248,7 +254,8 @@ GuiSkin& EditorUiDialog::GetGUISkin() {
 
 void EditorUiDialog::AdjustFontBasedOnScreen() {
     GuiSkin& skin = GetGUISkin();
-    const int size = static_cast<int>(static_cast<float>(engine::Screen::Width()) * kFontFactor);
+    // In proportion to the screen's width, but never below a size that reads on a phone.
+    const int size = std::max(kMinFontSize, static_cast<int>(static_cast<float>(engine::Screen::Width()) * kFontFactor));
     skin.boxFontSize = size;
     skin.buttonFontSize = size;
     skin.labelFontSize = size;
@@ -285,12 +292,27 @@ void EditorUiDialog::OnGUI() {
 }
 
 void EditorUiDialog::OnGUIWindow() {
+    // The column sits on an opaque panel, centred across the screen: the content is drawn first
+    // (on the upper channel) and the panel behind it once its height is known.
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
     ImGui::Dummy(ImVec2(0.0f, windowRect.height * 0.12f));
+    const float start = ImGui::GetCursorScreenPos().y;
     DrawTitle(kWidthFactor, kMaxWidth);
     ImGui::Dummy(ImVec2(0.0f, ImGui::GetFontSize()));
     DrawMessage(kWidthFactor, kMaxWidth);
     ImGui::Dummy(ImVec2(0.0f, ImGui::GetFontSize()));
     DrawButtons(kWidthFactor, kMaxWidth);
+    const float end = ImGui::GetItemRectMax().y;
+    draw->ChannelsSetCurrent(0);
+    const float pad = ImGui::GetFontSize() * kPanelPadding;
+    const float width = BandWidth(kWidthFactor, kMaxWidth);
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const float left = origin.x + std::max(0.0f, (windowRect.width - width) * 0.5f);
+    draw->AddRectFilled(ImVec2(left - pad, start - pad), ImVec2(left + width + pad, end + pad),
+                        IM_COL32(28, 41, 51, 255), ImGui::GetFontSize() * 0.4f);
+    draw->ChannelsMerge();
 }
 
 void EditorUiDialog::DrawTitle(float widthFactor, float maxWidth) {

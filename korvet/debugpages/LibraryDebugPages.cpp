@@ -18,6 +18,7 @@ void RegisterLibraryDebugPages()
     DebugMenuPageRegistry::Register<EventManagerDebugMenu>("EventManagerDebugMenu");
     DebugMenuPageRegistry::Register<LocalizationDebugMenu>("LocalizationDebugMenu");
     DebugMenuPageRegistry::Register<NativePopupsDebugMenu>("NativePopupsDebugMenu");
+    DebugMenuPageRegistry::Register<StatisticsDebugMenu>("StatisticsDebugMenu");
     DebugMenuPageRegistry::Register<FileCacheDebugMenu>("FileCacheDebugMenu");
     DebugMenuPageRegistry::Register<SafeAreaPage>("SafeAreaPage");
     DebugMenuPageRegistry::Register<ConsentDebugMenu>("ConsentDebugMenu");

@@ -156,3 +156,22 @@ engine::Routine ConsentDebugMenu::BuildWhenReady()
 }
 
 } // namespace korvet
+
+#include "korvet/statistics/Statistics.h"
+
+namespace korvet {
+
+std::string StatisticsDebugMenu::GetStatus()
+{
+    const Statistics* statistics = Statistics::Instance();
+    if (!statistics) return DebugColorHelper::Yellow("Statistics is NULL");
+    if (!statistics->Ready()) return DebugColorHelper::Yellow("Statistics is NOT Ready");
+    std::string text;
+    UiUtility::AppendValue(text, "App Launches", statistics->AppLaunches());
+    UiUtility::AppendValue(text, "Rounds Played", statistics->RoundsPlayed());
+    return DebugColorHelper::Gray(text);
+}
+
+void StatisticsDebugMenu::BuildPage() { AddLongText("", [] { return GetStatus(); }); }
+
+} // namespace korvet

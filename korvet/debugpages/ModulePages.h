@@ -69,3 +69,17 @@ private:
 };
 
 } // namespace korvet
+
+namespace korvet {
+
+// "Statistics": rounds played and app launches once the module is Ready.
+class StatisticsDebugMenu : public DebugMenuPage {
+public:
+    std::string GetPageTitle() const override { return "Statistics"; }
+    static std::string GetStatus();
+
+protected:
+    void BuildPage() override;
+};
+
+} // namespace korvet

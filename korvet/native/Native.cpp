@@ -1,5 +1,9 @@
 #include "korvet/native/Native.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Application.h"
 #include "engine/render/Screen.h"
 #include "korvet/core/config/AppDeclinationManager.h"
@@ -45,13 +49,29 @@ std::string NormaliseCountry(const std::string& code)
     return upper;
 }
 
-std::string LocaleText()
+// The locale categories that name where the user lives, most binding first.
+constexpr const char* RegionCategories[] = {"LC_ALL", "LC_ADDRESS", "LC_TIME", "LC_MONETARY", "LANG"};
+
+// The zone name of TZ (":Europe/Berlin" or "Europe/Berlin"), else of /etc/timezone, else of the
+// /etc/localtime link ("/usr/share/zoneinfo/Europe/Berlin").
+std::string TimeZoneName()
 {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return value;
+    if (const char* tz = std::getenv("TZ"); tz) {
+        std::string name = tz;
+        if (!name.empty() && name.front() == ':') name.erase(0, 1);
+        const std::size_t zoneinfo = name.find("zoneinfo/");
+        if (zoneinfo != std::string::npos) name.erase(0, zoneinfo + 9);
+        return name;
     }
-    return "";
+    if (std::ifstream file("/etc/timezone"); file) {
+        std::string name;
+        std::getline(file, name);
+        if (!name.empty()) return name;
+    }
+    std::error_code ec;
+    const std::string link = std::filesystem::read_symlink("/etc/localtime", ec).string();
+    const std::size_t zoneinfo = link.find("zoneinfo/");
+    return ec || zoneinfo == std::string::npos ? "" : link.substr(zoneinfo + 9);
 }
 
 const char* const SubjectTemplate = "Feedback {appName} {companyName} {platform} v{appVersion}";
@@ -115,11 +135,44 @@ void Native::SetCountryCodeSetting(std::optional<std::string> code)
     CountrySetting() = std::move(code);
 }
 
-std::string Native::CountryCode()
+std::optional<std::string> Native::CountryOverride()
 {
     if (CountrySetting()) return NormaliseCountry(*CountrySetting());
     if (const char* setting = std::getenv("KV_COUNTRY"); setting && *setting) return NormaliseCountry(setting);
-    return CountryFromLocale(LocaleText());
+    return std::nullopt;
+}
+
+std::vector<std::string> Native::LocaleCountries()
+{
+    std::vector<std::string> countries;
+    for (const char* name : RegionCategories) {
+        const char* value = std::getenv(name);
+        const std::string country = value ? CountryFromLocale(value) : "";
+        if (!country.empty() && std::find(countries.begin(), countries.end(), country) == countries.end()) {
+            countries.push_back(country);
+        }
+    }
+    return countries;
+}
+
+std::string Native::TimeZoneRegion()
+{
+    const std::string zone = TimeZoneName();
+    const std::size_t slash = zone.find('/');
+    if (slash == std::string::npos) return "";
+    // The Atlantic islands and the Arctic archipelago that belong to European countries.
+    for (const char* european : {"Atlantic/Azores", "Atlantic/Madeira", "Atlantic/Canary", "Atlantic/Faroe",
+                                 "Atlantic/Reykjavik", "Arctic/Longyearbyen"}) {
+        if (zone == european) return "Europe";
+    }
+    return zone.substr(0, slash);
+}
+
+std::string Native::CountryCode()
+{
+    if (std::optional<std::string> chosen = CountryOverride()) return *chosen;
+    const std::vector<std::string> countries = LocaleCountries();
+    return countries.empty() ? "" : countries.front();
 }
 
 // An iPhone and an iPad say what they are; the editor is neither; elsewhere the screen decides.

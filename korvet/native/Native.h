@@ -4,9 +4,11 @@
 // tablet, the screen in density-independent points, the device model, network reachability and
 // the contact mail composer. Every operation is static, main thread, and returns at once.
 //
-// On the desktop: the country is the territory of the locale ("de_DE.UTF-8" gives "DE"), unless the
+// On the desktop: the country is the territory of the first locale category that names one
+// (LC_ALL, LC_ADDRESS, LC_TIME, LC_MONETARY, then LANG: "de_DE.UTF-8" gives "DE"), unless the
 // setting (SetCountryCodeSetting, or the environment variable KV_COUNTRY) names one; an unknown
-// country is the empty text. Phone or tablet and the screen size come from the engine's screen
+// country is the empty text. The other categories' territories and the time zone's region are
+// kept as further evidence of where the user lives (the consent rules weigh them). Phone or tablet and the screen size come from the engine's screen
 // facts, one dp is one pixel, and mail goes to the desktop's opener as a mailto address.
 //
 // Which platform the code runs as is one run-time setting, read by every platform question: the
@@ -15,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvet {
 
@@ -38,6 +41,13 @@ public:
     static std::string CountryCode();
     static void SetCountryCodeSetting(std::optional<std::string> code);   // overrides the locale
     static std::string CountryFromLocale(const std::string& locale);     // "" without a territory
+    // The country the setting or KV_COUNTRY names, normalised; none when neither is set.
+    static std::optional<std::string> CountryOverride();
+    // The territories of the region-naming locale categories, in their order, each once.
+    static std::vector<std::string> LocaleCountries();
+    // The region of the time zone (TZ, else the system's zone): "Europe", "America", ...; the
+    // European Atlantic islands count as "Europe"; "" for a zone without a region (UTC).
+    static std::string TimeZoneRegion();
     static bool IsPhone();
     static bool IsTablet();
     static float ScreenWidthInDP();

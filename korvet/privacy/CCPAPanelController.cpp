@@ -49,14 +49,21 @@ engine::GameObject& Page(const std::string& name, engine::GameObject& root)
     return page;
 }
 
-engine::Button& PanelButton(const std::string& name, engine::GameObject& page, float y, const std::string& text)
+// A child of `size` centred horizontally, `y` below the page's top edge.
+engine::GameObject& TopAnchored(const std::string& name, engine::GameObject& page, engine::Vector2 size, float y)
 {
     engine::GameObject& object = engine::CreateUiObject(name, &page.GetTransform());
     engine::RectTransform& rect = engine::EnsureRectTransform(object);
     rect.SetAnchorMin({0.5f, 1.0f});
     rect.SetAnchorMax({0.5f, 1.0f});
-    rect.SetSizeDelta({420.0f, 60.0f});
+    rect.SetSizeDelta(size);
     rect.SetAnchoredPosition({0.0f, y});
+    return object;
+}
+
+engine::Button& PanelButton(const std::string& name, engine::GameObject& page, float y, const std::string& text)
+{
+    engine::GameObject& object = TopAnchored(name, page, {420.0f, 60.0f}, y);
     engine::Image& face = object.AddComponent<engine::Image>();
     face.color = engine::Color{0.26f, 0.32f, 0.40f, 1.0f};
     engine::Button& button = object.AddComponent<engine::Button>();
@@ -73,12 +80,7 @@ engine::Button& PanelButton(const std::string& name, engine::GameObject& page, f
 
 engine::Text& PanelText(const std::string& name, engine::GameObject& page, float y, const std::string& text)
 {
-    engine::GameObject& object = engine::CreateUiObject(name, &page.GetTransform());
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin({0.5f, 1.0f});
-    rect.SetAnchorMax({0.5f, 1.0f});
-    rect.SetSizeDelta({440.0f, 80.0f});
-    rect.SetAnchoredPosition({0.0f, y});
+    engine::GameObject& object = TopAnchored(name, page, {440.0f, 80.0f}, y);
     engine::Text& label = object.AddComponent<engine::Text>();
     label.text = text;
     label.fontSize = 20.0f;
@@ -108,24 +110,14 @@ void BuildTemplate(engine::GameObject& root)
     panel.DontShareData = &PanelButton("DontShareData", initial, -380.0f, "Stop sharing my data");
     panel.CaliforniaUser = &PanelButton("CaliforniaUser", initial, -450.0f, "California residents");
     panel.OnExit = &PanelButton("OnExit", initial, -540.0f, "Close");
-    engine::GameObject& field = engine::CreateUiObject("ZipCode", &zip.GetTransform());
-    engine::RectTransform& fieldRect = engine::EnsureRectTransform(field);
-    fieldRect.SetAnchorMin({0.5f, 1.0f});
-    fieldRect.SetAnchorMax({0.5f, 1.0f});
-    fieldRect.SetSizeDelta({300.0f, 60.0f});
-    fieldRect.SetAnchoredPosition({0.0f, -100.0f});
+    engine::GameObject& field = TopAnchored("ZipCode", zip, {300.0f, 60.0f}, -100.0f);
     field.AddComponent<engine::Image>().color = engine::Color{0.95f, 0.95f, 0.92f, 1.0f};
     auto& input = field.AddComponent<engine::InputField>();
     input.textComponent = &PanelText("Text", field, 0.0f, "");
     panel.ZipCode = &input;
     panel.ValidationFailMessage = &PanelText("ValidationFailMessage", zip, -180.0f, "This zip code is not in California.");
     panel.ValidateZipCode = &PanelButton("ValidateZipCode", zip, -260.0f, "OK");
-    engine::GameObject& toggleObject = engine::CreateUiObject("DontSellMyData", &sell.GetTransform());
-    engine::RectTransform& toggleRect = engine::EnsureRectTransform(toggleObject);
-    toggleRect.SetAnchorMin({0.5f, 1.0f});
-    toggleRect.SetAnchorMax({0.5f, 1.0f});
-    toggleRect.SetSizeDelta({60.0f, 60.0f});
-    toggleRect.SetAnchoredPosition({0.0f, -120.0f});
+    engine::GameObject& toggleObject = TopAnchored("DontSellMyData", sell, {60.0f, 60.0f}, -120.0f);
     toggleObject.AddComponent<engine::Image>().color = engine::Color{0.26f, 0.32f, 0.40f, 1.0f};
     panel.DontSellMyData = &toggleObject.AddComponent<engine::Toggle>();
     panel.OnConfirm = &PanelButton("OnConfirm", sell, -220.0f, "Confirm");

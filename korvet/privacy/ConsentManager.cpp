@@ -71,8 +71,13 @@ void ConsentManager::RunInitializationAutomations()
 void ConsentManager::AcceptTerms(bool shouldInvokeGiveConsent)
 {
     Logger::Log("Terms Accepted");
+    // Accepting the terms gives consent where the rules say so; under rules that give consent on
+    // their own (outside Europe), terms accepted again after a withdrawal give it back as well,
+    // rather than leaving a player who accepted everything without consent.
     if (_currentProvider && shouldInvokeGiveConsent &&
-        HasFlag(_currentProvider->Automation(), AutomationTypes::AcceptConsentAfterTerms))
+        (HasFlag(_currentProvider->Automation(), AutomationTypes::AcceptConsentAfterTerms) ||
+         (HasFlag(_currentProvider->Automation(), AutomationTypes::AutoAcceptConsent) && _currentProvider->IsDataInitialized() &&
+          !_currentProvider->IsConsentGiven())))
         GiveConsent();
     if (!_data) _data = std::make_unique<ConsentData>();
     _data->SetConsentGiven(true);

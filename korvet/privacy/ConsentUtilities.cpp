@@ -80,13 +80,20 @@ bool ConsentUtilities::IsEuropeanCountry(const std::string& countryCode)
 bool ConsentUtilities::IsEuropeanUser()
 {
     EnsureSetUp();
-    return IsEuropeanCountry(Native::CountryCode());
+    if (std::optional<std::string> chosen = Native::CountryOverride()) return IsEuropeanCountry(*chosen);
+    // Any sign of living in Europe is enough: an English interface in Germany is European.
+    const std::vector<std::string> countries = Native::LocaleCountries();
+    const std::string region = Native::TimeZoneRegion();
+    if (region == "Europe") return true;
+    if (countries.empty()) return region.empty(); // nothing known: the stricter rules
+    return std::any_of(countries.begin(), countries.end(), [](const std::string& c) { return IsEuropeanCountry(c); });
 }
 
 bool ConsentUtilities::IsAmericanUser()
 {
     EnsureSetUp();
-    return Native::CountryCode() == USA_COUNTRY_CODE;
+    if (Native::CountryCode() != USA_COUNTRY_CODE) return false;
+    return Native::CountryOverride().has_value() || !IsEuropeanUser();
 }
 
 std::optional<ConsentUtilities::ZipCodeRanges> ConsentUtilities::ParseRanges(const std::string& text)

@@ -186,7 +186,9 @@ TEST_P(AdsPlayTest, FooterMrecInterstitialAndRewardedShowOverTheTableAndCloseOnc
         EXPECT_TRUE(line["key"] == "test" || line["key"] == "app");
     }
     const auto analytics = Outbox(play.DataDir() / "outbox" / "analytics.jsonl");
-    EXPECT_GE(FirstIndex(analytics, "ad_revenue"), 0);
+    int revenues = 0;
+    for (const auto& line : analytics) revenues += line.value("name", "") == "ad_revenue" ? 1 : 0;
+    EXPECT_GE(revenues, 4) << "footer, medium rectangle, interstitial and rewarded each paid";
     EXPECT_TRUE(Simulator::Violations().empty());
 }
 

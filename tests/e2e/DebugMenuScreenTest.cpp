@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/input/Keyboard.h"
+#include "korvet/debugmenu/DebugMenuAccess.h"
 #include "korvet/debugmenu/DebugMenuControls.h"
 #include "korvet/debugmenu/DebugMenuPage.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
@@ -86,6 +87,35 @@ TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
     EXPECT_EQ((*seen)[0], "Main");
     EXPECT_EQ((*seen)[1], "Info");
     EXPECT_TRUE(play.LoadShot("tabs.png").has_value());
+}
+
+// Not a debug device: the version text's taps count, and the 21st opens the production page alone.
+TEST(DebugMenuVersionTaps, TheTwentyFirstTapShowsTheInfoPageAlone)
+{
+    korvet::DebugMenuRemoteConfig::SetDebugDevice(false);
+    PlaySession play("debugmenu_version_taps", {true});
+    auto seen = std::make_shared<std::vector<std::string>>();
+    auto openedEarly = std::make_shared<bool>(false);
+    play.Settle();
+    play.Then("tap the version text twenty times", [openedEarly] {
+        for (int tap = 0; tap < 20; ++tap) korvet::DebugMenuAccess::OpenMenuWithProductionSecurity();
+        *openedEarly = korvet::DebugMenuSystem::Instance()->IsOpened();
+        return true;
+    }, 1);
+    play.Then("and once more", [] {
+        korvet::DebugMenuAccess::OpenMenuWithProductionSecurity();
+        return true;
+    }, 1);
+    play.Frames(3);
+    play.Then("look", [seen] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        if (menu->IsOpened()) *seen = menu->ShownTabTitles();
+        return true;
+    }, 1);
+    play.Shot("info_only.png");
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_FALSE(*openedEarly);
+    EXPECT_EQ(*seen, std::vector<std::string>{"Info"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DebugMenuScreenTest,

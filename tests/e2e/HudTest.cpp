@@ -12,6 +12,8 @@
 #include "game/view/popups/SettingsPopup.h"
 #include "game/view/popups/SmallPopups.h"
 #include "game/view/popups/StatisticsPopup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 
@@ -62,15 +64,23 @@ std::function<Vector2()> At(engine::Handle<engine::Button> HUDButtonsNormal::*bu
     };
 }
 
-// A row of the settings popup by the text it shows.
+// A row of the settings popup by the text it shows, the list scrolled to bring it into view.
 std::function<Vector2()> SettingsRow(std::string label)
 {
     return [label] {
         SettingsPopup* popup = Top<SettingsPopup>();
         if (!popup) return Vector2{-1.0f, -1.0f};
+        auto* list = popup->GetGameObject().GetComponentInChildren<engine::ScrollRect>();
+        auto* view = list ? dynamic_cast<engine::RectTransform*>(&list->GetTransform()) : nullptr;
         for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
             for (engine::Text* text : button->GetGameObject().GetComponentsInChildren<engine::Text>()) {
-                if (text->text.find(label) != std::string::npos) return PlaySession::ButtonOnScreen(*button);
+                if (text->text.find(label) == std::string::npos) continue;
+                Vector2 at = PlaySession::ButtonOnScreen(*button);
+                if (view && (at.y < view->ScreenBounds().y || at.y > view->ScreenBounds().YMax())) {
+                    list->SetVerticalNormalizedPosition(at.y < view->ScreenBounds().y ? 0.0f : 1.0f);
+                    at = PlaySession::ButtonOnScreen(*button);
+                }
+                return at;
             }
         }
         return Vector2{-1.0f, -1.0f};

@@ -342,7 +342,7 @@ float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector
             const engine::Color c = image.GetPixel(x, image.Height() - 1 - y);
             ++total;
             const float d = std::max({std::abs(c.r - table.r), std::abs(c.g - table.g), std::abs(c.b - table.b)});
-            if (d > 0.1f) ++differing;
+            if (d > 0.15f) ++differing; // the felt picture's shading stays below this; cards and bars do not
         }
     }
     return total == 0 ? 0.0f : static_cast<float>(differing) / static_cast<float>(total);

@@ -102,7 +102,7 @@ GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<Pla
 // four descending piles: playing the six leaves a table the game finishes by itself.
 GameDataSaved NearWinRecord();
 
-// Pixels that differ from the table's clear colour inside the rectangle (screen pixels, origin
+// Pixels that differ clearly from the table's green (its felt picture included) inside the rectangle (screen pixels, origin
 // bottom-left) of the image, as a fraction.
 float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max);
 

@@ -376,14 +376,23 @@ void Court(cairo_t* cr, const FaceStyle& s, Suit suit, int rank)
     cairo_clip(cr);
 
     const double half = h / 2;
+    // The figure keeps the proportions of the standard frame's halves whatever this frame's
+    // shape: fitted into each half, centred across it and resting on the dividing line.
+    const double frameW = W - 2 * 64;
+    const double frameHalf = (H - 2 * 30) / 2;
+    const double k = std::min(w / frameW, half / frameHalf);
+    const double fw = frameW * k;
+    const double fh = frameHalf * k;
+    const double dx = (w - fw) / 2;
+    const double dy = half - fh;
     cairo_save(cr);
-    cairo_translate(cr, x, y);
-    CourtHalf(cr, s, suit, rank, w, half);
+    cairo_translate(cr, x + dx, y + dy);
+    CourtHalf(cr, s, suit, rank, fw, fh);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, x + w, y + h);
+    cairo_translate(cr, x + w - dx, y + h - dy);
     cairo_rotate(cr, M_PI);
-    CourtHalf(cr, s, suit, rank, w, half);
+    CourtHalf(cr, s, suit, rank, fw, fh);
     cairo_restore(cr);
 
     // the dividing line between the two halves

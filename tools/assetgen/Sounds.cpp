@@ -193,7 +193,7 @@ std::vector<double> SynthesiseSound(const std::string& fileName)
     const auto it = Recipes().find(fileName);
     if (it == Recipes().end())
         throw std::runtime_error("no sound named " + fileName);
-    return it->second();
+    return NormaliseLoudness(it->second()); // every clip about as loud as the others
 }
 
 void QueueSounds(Jobs& jobs, const std::string& root)

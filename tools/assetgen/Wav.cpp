@@ -31,6 +31,30 @@ void PutTag(std::vector<unsigned char>& out, const char* tag)
 
 } // namespace
 
+double Rms(const std::vector<double>& samples)
+{
+    if (samples.empty())
+        return 0;
+    double energy = 0;
+    for (double s : samples)
+        energy += s * s;
+    return std::sqrt(energy / static_cast<double>(samples.size()));
+}
+
+std::vector<double> NormaliseLoudness(std::vector<double> samples)
+{
+    double peak = 0;
+    for (double s : samples)
+        peak = std::max(peak, std::abs(s));
+    const double rms = Rms(samples);
+    if (rms <= 0)
+        return samples;
+    const double gain = std::min(RmsLevel / rms, PeakLevel / peak);
+    for (double& s : samples)
+        s *= gain;
+    return samples;
+}
+
 std::vector<unsigned char> EncodeWav(std::vector<double> samples)
 {
     if (samples.empty())
@@ -38,7 +62,8 @@ std::vector<unsigned char> EncodeWav(std::vector<double> samples)
     double peak = 0;
     for (double s : samples)
         peak = std::max(peak, std::abs(s));
-    const double gain = peak > 0 ? PeakLevel / peak : 0;
+    // Louder than PeakLevel is brought down to it; quieter clips keep their level.
+    const double gain = peak > PeakLevel ? PeakLevel / peak : 1.0;
     const std::size_t fade = std::min(samples.size() / 2, static_cast<std::size_t>(FadeSeconds * SampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double g = gain;

@@ -9,9 +9,14 @@ namespace assetgen {
 
 inline constexpr int SampleRate = 44100;
 inline constexpr double PeakLevel = 0.7;      // highest sample, as a share of full scale (about -3 dB)
+inline constexpr double RmsLevel = 0.1;       // the clips' common loudness: RMS about -20 dB full scale
+
+// Scales a clip to RmsLevel, or less where its peak would pass PeakLevel.
+std::vector<double> NormaliseLoudness(std::vector<double> samples);
+double Rms(const std::vector<double>& samples);
 inline constexpr double FadeSeconds = 0.004;  // linear fade in and out
 
-// Normalises `samples` to PeakLevel, applies the fades and writes the file (creating folders).
+// Brings `samples` down to PeakLevel when they peak above it, applies the fades and writes the file (creating folders).
 // Throws std::runtime_error when the file cannot be written or the clip is empty.
 void WriteWav(const std::string& path, std::vector<double> samples);
 

@@ -2,6 +2,7 @@
 // magic actions, and what follows every move (the automatic finish and the blocked-game check).
 
 #include "game/logic/controller/GameController.h"
+#include "korvet/native/NativePopups.h"
 
 #include "game/logic/rules/AvailableMoveUtility.h"
 #include "game/logic/controller/GameTexts.h"
@@ -22,10 +23,8 @@ namespace {
 
 void ShowNotice(korvet::StringIds message)
 {
-    korvet::INativePopups* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance();
-    if (!popups) return;
-    popups->Notify(GameTexts::Get(korvet::StringIds::Magic), GameTexts::Get(message),
-                   GameTexts::Get(korvet::StringIds::misc_ok), {});
+    korvet::NativePopups::Notify(GameTexts::Get(korvet::StringIds::Magic), GameTexts::Get(message),
+                                 GameTexts::Get(korvet::StringIds::misc_ok), {});
 }
 
 } // namespace

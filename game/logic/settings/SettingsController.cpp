@@ -1,4 +1,5 @@
 #include "game/logic/settings/SettingsController.h"
+#include "korvet/native/NativePopups.h"
 
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
@@ -154,13 +155,9 @@ void SettingsController::ShowAlertMultipleButtons(const std::string& title, cons
                                                   const std::string& negativeButton,
                                                   std::function<void()> onClickNegativeAction)
 {
-    korvet::INativePopups* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance();
-    if (!popups) {
-        korvet::Logger::LogWarningFormat("No native dialogs to ask '{0}'", title);
-        return;
-    }
-    popups->Question(title, message, positiveButton, std::move(onClickPositiveAction), negativeButton,
-                     std::move(onClickNegativeAction));
+    // Through the helpers: a question asked before the dialog module runs waits for it.
+    korvet::NativePopups::Question(title, message, positiveButton, std::move(onClickPositiveAction), negativeButton,
+                                   std::move(onClickNegativeAction));
 }
 
 void SettingsController::StartOrRestartGame()
@@ -232,10 +229,8 @@ void SettingsController::OnContactButtonClicked()
     const bool opened = mailComposer ? mailComposer(declination->ContactUsEmail, subject, "")
                                      : korvet::Native::OpenNativeEmailComposer(declination->ContactUsEmail, subject, "");
     if (opened) return;
-    if (korvet::INativePopups* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
-        popups->Notify(GameTexts::Get(StringIds::EmailError), GameTexts::Get(StringIds::FailOpenEmailComposer),
-                       GameTexts::Get(StringIds::Close), {});
-    }
+    korvet::NativePopups::Notify(GameTexts::Get(StringIds::EmailError), GameTexts::Get(StringIds::FailOpenEmailComposer),
+                                 GameTexts::Get(StringIds::Close), {});
 }
 
 void SettingsController::OnStatsButtonClicked()

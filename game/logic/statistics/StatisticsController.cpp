@@ -1,4 +1,5 @@
 #include "game/logic/statistics/StatisticsController.h"
+#include "korvet/native/NativePopups.h"
 
 #include "game/logic/model/GameModel.h"
 #include "game/logic/settings/GameSettingsModel.h"
@@ -72,9 +73,7 @@ int StatisticsController::LoseStreak(const GameSettingsModel& gameSettings)
 
 void StatisticsController::OnClearStatisticsButtonClicked()
 {
-    korvet::INativePopups* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance();
-    if (!popups) return;
-    popups->Question(GameTexts::Get(korvet::StringIds::Clear), GameTexts::Get(korvet::StringIds::ClearStatistics),
+    korvet::NativePopups::Question(GameTexts::Get(korvet::StringIds::Clear), GameTexts::Get(korvet::StringIds::ClearStatistics),
                      GameTexts::Get(korvet::StringIds::Yes), [this] { ResetStatistics(); },
                      GameTexts::Get(korvet::StringIds::No), {});
 }

@@ -3,6 +3,8 @@
 #include "game/logic/rules/StackUtility.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+
 namespace solitaire {
 
 BoardLayout::CameraSetup BoardLayout::CameraFor(engine::ScreenOrientation orientation, int screenWidth,
@@ -18,6 +20,12 @@ BoardLayout::CameraSetup BoardLayout::CameraFor(engine::ScreenOrientation orient
     }
     setup.position = {landscapeGamePosition.x, landscapeGamePosition.y, landscapeGamePosition.z - 1000.0f};
     setup.orthographicSize = landscapeCameraSize;
+    // A window narrower than the landscape view was made for sees more of the table rather than
+    // losing columns: the view keeps the widest band and a card's width on either side in sight.
+    if (screenWidth > 0 && screenHeight > 0) {
+        const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+        setup.orthographicSize = std::max(landscapeCameraSize, minimumVisibleWidth / (2.0f * aspect));
+    }
     return setup;
 }
 

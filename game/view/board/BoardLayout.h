@@ -22,14 +22,16 @@ struct BoardLayout {
     static constexpr float minimumSpan = 4.2f;           // six column gaps of stackWidth
     static constexpr float widenStep = 0.0105f;          // per side and step
     static constexpr float bandInset = 0.4f;             // kept free at each band edge
+    // The landscape view is never narrower than the widest band with a card's width beside it.
+    static constexpr float minimumVisibleWidth = minimumSpan + 3.0f * stackWidth;
 
     struct CameraSetup {
         engine::Vector3 position;
         float orthographicSize = 5.0f;
     };
     // Portrait: size a / 3.6 and y (19.5 - a) x 0.15 with a = height / width x 9; otherwise the
-    // landscape point moved 1000 back and the landscape size. A screen without width keeps the
-    // landscape set-up.
+    // landscape point moved 1000 back and the landscape size, grown when the screen is too narrow
+    // to show minimumVisibleWidth. A screen without width keeps the landscape set-up.
     static CameraSetup CameraFor(engine::ScreenOrientation orientation, int screenWidth, int screenHeight,
                                  const engine::Vector3& landscapeGamePosition, float landscapeCameraSize);
 

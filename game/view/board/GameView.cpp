@@ -59,6 +59,8 @@ void GameView::Start()
     const engine::ScreenOrientation orientation = OrientationManager::CurrentOrientation();
     SetupCamera(orientation);
     UpdateStackPositions(orientation, settings.LeftHanded());
+    laidOutWidth = engine::Screen::Width();
+    laidOutHeight = engine::Screen::Height();
     StartRoutine(ReorganiseGameViewIE(orientation));
     // The flow deals or restores the game once the scene has loaded; without it the table does.
     if (!GameController::Instance().IsInitialized()) GameController::Instance().Initialize();
@@ -261,6 +263,14 @@ void GameView::UpdateStackPositions(engine::ScreenOrientation orientation, bool 
         p.x = BoardLayout::PileX(type, columns, isLeftHanded);
         view->GetTransform().SetPosition(p);
     }
+}
+
+void GameView::LateUpdate()
+{
+    if (engine::Screen::Width() == laidOutWidth && engine::Screen::Height() == laidOutHeight) return;
+    laidOutWidth = engine::Screen::Width();
+    laidOutHeight = engine::Screen::Height();
+    ReorganiseGameView(OrientationManager::CurrentOrientation());
 }
 
 void GameView::ReorganiseGameView(engine::ScreenOrientation orientation)

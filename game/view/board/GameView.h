@@ -78,6 +78,7 @@ public:
 protected:
     void OnSingletonReady() override;
     void Start() override;
+    void LateUpdate() override; // a new screen size lays the table out again
     void OnDestruction() override;
 
 private:
@@ -91,6 +92,7 @@ private:
 
     engine::Event<StackType> stackClickEventHandler;
     engine::EventToken leftHandToken = 0, backThemeToken = 0, frontThemeToken = 0;
+    int laidOutWidth = 0, laidOutHeight = 0;
 };
 
 } // namespace solitaire

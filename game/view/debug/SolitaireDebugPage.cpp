@@ -18,6 +18,7 @@
 #include "korvet/debugmenu/DebugMenuControls.h"
 #include "korvet/debugpages/DeviceFacts.h"
 #include "korvet/debugpages/LibraryPages.h"
+#include "korvet/remoteconfig/FirebaseServices.h"
 
 #include <algorithm>
 
@@ -133,8 +134,7 @@ void SolitaireDebugPage::BuildPage()
             popup->Initialise();
         }
     }, "Blocked");
-    AddButton("Firebase TokenID", [] { korvet::Logger::ForceLog("Firebase Token Id: " + korvet::InfoPage::InstanceToken()); },
-              "LogFirebaseTokenID");
+    AddButton("Firebase TokenID", [] { korvet::FirebaseUtils::LogFirebaseTokenID(); }, "LogFirebaseTokenID");
     AddButton("Copy Distribution to Clipboard", [] {
         if (const GameModel* game = GameController::Instance().GameData()) korvet::DebugClipboard::Set(game->Distribution.ToString());
     }, "CopyDistribution");

@@ -5,20 +5,69 @@
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/UiKit.h"
+#include "korvet/debugmenu/DebugMenuAccess.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 #include <algorithm>
 
 namespace solitaire {
 
-std::string SettingsPopup::ToggleText(const std::string& label, bool on)
+namespace {
+
+constexpr float kSideMargin = 8.0f;
+constexpr float kLabelIndent = 20.0f;
+
+// A band of the list `height` high whose top edge is `top` below the content's top.
+engine::GameObject& Band(const std::string& name, engine::Transform* content, float top, float height)
 {
-    return label + (on ? "   <color=#68DD51FF><b>ON</b></color>" : "   <color=#D7D7D7FF>OFF</color>");
+    engine::GameObject& object = engine::CreateUiObject(name, content);
+    engine::RectTransform& rect = engine::EnsureRectTransform(object);
+    rect.SetAnchorMin({0.0f, 1.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetSizeDelta({-2.0f * kSideMargin, height});
+    rect.SetAnchoredPosition({0.0f, -top});
+    return object;
 }
+
+// The row's label from its left edge to `rightReserve` before its right edge, shrinking to fit.
+engine::Text& RowLabel(engine::GameObject& row, const std::string& text, float rightReserve, float fontSize,
+                       const engine::Color& color = ui::Look::Text())
+{
+    engine::GameObject& object = ui::Rect("Label", &row.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                                          {(kLabelIndent - rightReserve) * 0.5f, 0.0f}, {-(kLabelIndent + rightReserve), -4.0f});
+    engine::Text& label = ui::Label(object, text, fontSize, color);
+    label.alignment = engine::TextAnchor::MiddleLeft;
+    label.wrap = true;
+    label.autoSize = true;
+    label.maxFontSize = fontSize;
+    label.minFontSize = 13.0f;
+    return label;
+}
+
+ToogleButton& BuildSwitch(engine::GameObject& row, engine::Toggle& control)
+{
+    engine::GameObject& track = ui::Rect("Toogle", &row.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-58.0f, 0.0f}, {80.0f, 42.0f});
+    auto& toogle = track.AddComponent<ToogleButton>();
+    engine::Image& background = ui::Panel(track, ToogleButton::unactiveColor(), "UI/toggle_background");
+    background.raycastTarget = false;
+    engine::GameObject& handle = ui::Rect("Handle", &track.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {toogle.handlePosition.x, 0.0f}, {36.0f, 36.0f});
+    engine::Image& circle = ui::Panel(handle, engine::Color::White(), "UI/toggle_handle");
+    circle.raycastTarget = false;
+    toogle.background = &background;
+    toogle.toggleCircle = &circle;
+    toogle.toggleClickableArea = &control;
+    return toogle;
+}
+
+} // namespace
 
 std::string SettingsPopup::ThumbnailOf(const std::vector<std::string>& thumbnails, int themeId)
 {
@@ -44,65 +93,118 @@ std::vector<std::string> SettingsPopup::Thumbnails(SettingsItem item)
     return names;
 }
 
+SettingField& SettingsPopup::AddRow(const SettingFieldUI& field, const std::string& label, float& y)
+{
+    engine::Transform* content = scrollViewContent.Get();
+    const bool header = field.fieldType == SettingFieldType::HEADER;
+    const float height = header ? headerHeight : rowHeight;
+    engine::GameObject& row = Band(header ? "Header" : "Row", content, y, height);
+    y += height;
+    auto& result = row.AddComponent<SettingField>();
+    result.type = field.fieldType;
+    switch (field.fieldType) {
+    case SettingFieldType::HEADER:
+        RowLabel(row, "<b>" + label + "</b>", 0.0f, 26.0f, ui::Look::Accent());
+        break;
+    case SettingFieldType::CLICK:
+    case SettingFieldType::SWITCH: {
+        engine::Image& face = ui::Panel(row, ui::Look::Neutral());
+        auto& button = row.AddComponent<engine::Button>();
+        button.targetGraphic = &face;
+        result.button = &button;
+        const bool theme = field.fieldType == SettingFieldType::SWITCH;
+        RowLabel(row, label, theme ? 120.0f : 16.0f, 24.0f);
+        if (theme) {
+            // The current theme's thumbnail at the row's right end.
+            engine::GameObject& picture = ui::Rect("Thumbnail", &row.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f},
+                                                   {-58.0f, 0.0f}, {80.0f, rowHeight - 12.0f});
+            engine::Image& image = ui::Panel(picture, engine::Color::White());
+            image.raycastTarget = false;
+            picture.SetActive(false);
+            result.thumbnail = &image;
+        }
+        break;
+    }
+    case SettingFieldType::TOOGLE: {
+        engine::Image& face = ui::Panel(row, ui::Look::Neutral());
+        auto& control = row.AddComponent<engine::Toggle>();
+        control.targetGraphic = &face;
+        result.toggle = &control;
+        RowLabel(row, label, 120.0f, 24.0f);
+        result.toogleButton = &BuildSwitch(row, control);
+        break;
+    }
+    }
+    return result;
+}
+
+void SettingsPopup::AddSeparator(float& y)
+{
+    engine::GameObject& line = Band("Separator", scrollViewContent.Get(), y + 2.0f, separatorHeight);
+    ui::Panel(line, {1.0f, 1.0f, 1.0f, 0.10f}).raycastTarget = false;
+    y += separatorHeight + 4.0f;
+}
+
 std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
 {
     closeSettingsEvent = setup.closeEvent;
     if (auto* b = closeButton.Get()) b->onClick.Add([this] { Close(); });
-    engine::Transform* content = scrollViewContent.Get();
-    // The rows share the room above the close button; they shrink rather than run under it.
-    const int count = static_cast<int>(std::count_if(fields.begin(), fields.end(), [](const SettingFieldUI& f) { return f.active; }));
-    const float room = ui::ListRoom(content, closeButton ? &closeButton->GetTransform() : nullptr);
-    const float rowHeight = count > 0 && room > 0.0f ? std::min(maxRowHeight, room / static_cast<float>(count)) : maxRowHeight;
-    const float fontScale = rowHeight / maxRowHeight;
-    int index = 0;
+    float y = 0.0f;
     for (const SettingFieldUI& field : fields) {
-        if (!field.active || !content) continue;
-        const float y = -rowHeight * (static_cast<float>(index++) + 0.5f);
-        const std::string text = GameTexts::Get(field.LocalizedString);
-        if (field.fieldType == SettingFieldType::HEADER) {
-            engine::GameObject& header = ui::Rect("Header", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight - 6.0f});
-            ui::Label(header, "<b>" + text + "</b>", 26.0f * fontScale, ui::Look::Accent());
-            continue;
+        if (!field.active || !scrollViewContent) continue;
+        std::string label = GameTexts::Get(field.LocalizedString);
+        if (field.itemType == SettingsItem::VERSION && field.fieldType != SettingFieldType::HEADER) {
+            label += " " + engine::Application::Version();
         }
-        engine::Button& row = ui::TextButton("Row", content, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight - 6.0f}, text,
-                                             ui::Look::Neutral(), 24.0f * fontScale);
-        Row entry{ui::ButtonLabel(row), text, {}};
-        if (field.fieldType == SettingFieldType::SWITCH) {
-            // The current theme's thumbnail at the row's right end.
-            const float side = rowHeight - 12.0f;
-            engine::GameObject& picture = ui::Rect("Thumbnail", &row.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f},
-                                                   {-side * 0.5f - 8.0f, 0.0f}, {side * 1.5f, side});
-            engine::Image& image = ui::Panel(picture, engine::Color::White());
-            image.raycastTarget = false;
-            picture.SetActive(false);
-            entry.thumbnail = &image;
-        }
-        fieldDictionary[field.itemType] = entry;
-        auto action = setup.actions.find(field.itemType);
-        if (action != setup.actions.end() && action->second) row.onClick.Add(action->second);
-        if (auto e = setup.toggleEvents.find(field.itemType); e != setup.toggleEvents.end() && e->second) {
-            toggleTokens.emplace_back(e->second, e->second->Add([this](SettingsItem i, bool v) { UpdateToogle(i, v); }));
-        }
-        if (auto e = setup.switchEvents.find(field.itemType); e != setup.switchEvents.end() && e->second) {
-            switchTokens.emplace_back(e->second, e->second->Add([this](SettingsItem i, int v) { UpdateSwitch(i, v); }));
-        }
-        if (setup.model) {
-            const SettingsModel& m = *setup.model;
+        SettingField& row = AddRow(field, label, y);
+        if (field.fieldType != SettingFieldType::HEADER) {
+            fieldDictionary[field.itemType] = &row;
+            if (auto action = setup.actions.find(field.itemType); action != setup.actions.end() && action->second) {
+                row.onValueChange.Add(action->second);
+            }
+            if (auto e = setup.switchEvents.find(field.itemType); e != setup.switchEvents.end() && e->second) {
+                switchTokens.emplace_back(e->second, e->second->Add([this](SettingsItem i, int v) { UpdateSwitch(i, v); }));
+            }
+            if (auto e = setup.toggleEvents.find(field.itemType); e != setup.toggleEvents.end() && e->second) {
+                toggleTokens.emplace_back(e->second, e->second->Add([this](SettingsItem i, bool v) { UpdateToogle(i, v); }));
+            }
+            const SettingsModel* m = setup.model;
+            auto toggleWith = [&row](bool on) { row.InitializeToggle(on, true); };
+            auto switchWith = [&row, this, &field](int id) {
+                const std::string name = ThumbnailOf(Thumbnails(field.itemType), id);
+                row.InitializeSwitch(name.empty() ? engine::Sprite{} : engine::TextureCache::Instance().GetSprite(name));
+            };
             switch (field.itemType) {
-            case SettingsItem::SOUND: UpdateToogle(field.itemType, m.SoundOn()); break;
-            case SettingsItem::CARD_DRAWED: UpdateToogle(field.itemType, m.GameSettings().Draw3()); break;
-            case SettingsItem::LEFT_HAND: UpdateToogle(field.itemType, m.LeftHanded()); break;
-            case SettingsItem::HINTS_JOKER: UpdateToogle(field.itemType, m.HintsOrJoker()); break;
-            case SettingsItem::TIME_MOVES: UpdateToogle(field.itemType, m.TimeOrMoves()); break;
-            case SettingsItem::VEGAS_SCORE: UpdateToogle(field.itemType, m.GameSettings().VegasScore()); break;
-            case SettingsItem::VEGAS_CUMULATIVE: UpdateToogle(field.itemType, m.VegasCumulative()); break;
-            case SettingsItem::WINNING_DEALS: UpdateToogle(field.itemType, m.WinningDeals()); break;
-            case SettingsItem::BOARD_THEME: UpdateSwitch(field.itemType, m.BoardThemeID()); break;
-            case SettingsItem::CARD_BACK_THEME: UpdateSwitch(field.itemType, m.CardBackThemeID()); break;
-            case SettingsItem::CARD_FRONT_THEME: UpdateSwitch(field.itemType, m.CardFrontThemeID()); break;
+            case SettingsItem::SOUND: if (m) toggleWith(m->SoundOn()); break;
+            case SettingsItem::CARD_DRAWED: if (m) toggleWith(m->GameSettings().Draw3()); break;
+            case SettingsItem::LEFT_HAND: if (m) toggleWith(m->LeftHanded()); break;
+            case SettingsItem::HINTS_JOKER: if (m) toggleWith(m->HintsOrJoker()); break;
+            case SettingsItem::TIME_MOVES: if (m) toggleWith(m->TimeOrMoves()); break;
+            case SettingsItem::VEGAS_SCORE: if (m) toggleWith(m->GameSettings().VegasScore()); break;
+            case SettingsItem::VEGAS_CUMULATIVE: if (m) toggleWith(m->VegasCumulative()); break;
+            case SettingsItem::WINNING_DEALS: if (m) toggleWith(m->WinningDeals()); break;
+            case SettingsItem::BOARD_THEME: if (m) switchWith(m->BoardThemeID()); break;
+            case SettingsItem::CARD_BACK_THEME: if (m) switchWith(m->CardBackThemeID()); break;
+            case SettingsItem::CARD_FRONT_THEME: if (m) switchWith(m->CardFrontThemeID()); break;
+            case SettingsItem::VERSION: {
+                // Plain text that still takes taps: no tint, no images; the label catches the taps.
+                row.onValueChange.Add([this] { OnVersionClicked(); });
+                if (auto* b = row.button.Get()) b->transition = engine::Selectable::Transition::None;
+                for (engine::Image* image : row.GetGameObject().GetComponentsInChildren<engine::Image>(true)) image->SetEnabled(false);
+                for (engine::Text* text : row.GetGameObject().GetComponentsInChildren<engine::Text>(true)) {
+                    text->raycastTarget = true;
+                    text->alignment = engine::TextAnchor::MiddleCenter;
+                    text->color = {1.0f, 1.0f, 1.0f, 0.6f};
+                }
+                break;
+            }
             default: break;
             }
         }
+        if (field.itemType != SettingsItem::VERSION || field.fieldType == SettingFieldType::HEADER) AddSeparator(y);
+    }
+    if (auto* content = dynamic_cast<engine::RectTransform*>(scrollViewContent.Get())) {
+        content->SetSizeDelta({content->SizeDelta().x, y});
     }
     fields.clear();
     engine::Handle<SettingsPopup> self(this);
@@ -111,28 +213,28 @@ std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
     };
 }
 
-void SettingsPopup::UpdateToogle(SettingsItem item, bool value)
+SettingField* SettingsPopup::Field(SettingsItem item)
 {
     auto it = fieldDictionary.find(item);
-    if (it == fieldDictionary.end()) return;
-    if (auto* label = it->second.label.Get()) label->text = ToggleText(it->second.text, value);
+    return it == fieldDictionary.end() ? nullptr : it->second.Get();
+}
+
+void SettingsPopup::UpdateToogle(SettingsItem item, bool value)
+{
+    if (SettingField* row = Field(item)) row->UpdateToogle(value);
 }
 
 void SettingsPopup::UpdateSwitch(SettingsItem item, int themeId)
 {
-    auto it = fieldDictionary.find(item);
-    if (it == fieldDictionary.end()) return;
+    SettingField* row = Field(item);
+    if (!row) return;
     const std::string name = ThumbnailOf(Thumbnails(item), themeId);
-    engine::Image* image = it->second.thumbnail.Get();
-    const engine::Sprite sprite = image && !name.empty() ? engine::TextureCache::Instance().GetSprite(name) : engine::Sprite{};
-    if (image) {
-        image->sprite = sprite;
-        image->GetGameObject().SetActive(sprite.IsValid());
-    }
-    // Without a picture the row names the theme by its number.
-    if (auto* label = it->second.label.Get()) {
-        label->text = sprite.IsValid() ? it->second.text : it->second.text + "   <b>" + std::to_string(themeId + 1) + "</b>";
-    }
+    row->UpdateSwitch(name.empty() ? engine::Sprite{} : engine::TextureCache::Instance().GetSprite(name), true);
+}
+
+void SettingsPopup::OnVersionClicked()
+{
+    korvet::DebugMenuAccess::OpenMenuWithProductionSecurity();
 }
 
 void SettingsPopup::Appear()

@@ -1,12 +1,13 @@
 #pragma once
 
-// The settings screen: a list of rows (headers, clickable rows, on/off toggles, theme switches)
-// built from descriptors; a click runs the controller's action and the model's change event
-// redraws the row.
+// The settings screen: a scrolling list of rows (headers, clickable rows, on/off toggles, theme
+// switches) built from descriptors; a click runs the controller's action and the model's change
+// event redraws the row.
 
 #include "game/logic/ports/IScreenManager.h"
 #include "game/logic/settings/SettingsItem.h"
 #include "game/view/popups/BasePopup.h"
+#include "game/view/popups/SettingField.h"
 #include "korvet/localization/StringIds.h"
 
 #include <functional>
@@ -22,8 +23,6 @@ class Transform;
 
 namespace solitaire {
 
-enum class SettingFieldType : std::int32_t { CLICK = 0, TOOGLE = 1, SWITCH = 2, HEADER = 3 };
-
 struct SettingFieldUI {
     bool active = true;
     korvet::StringIds LocalizedString = korvet::StringIds::Settings;
@@ -33,7 +32,9 @@ struct SettingFieldUI {
 
 class SettingsPopup : public BasePopup {
 public:
-    static constexpr float maxRowHeight = 52.0f;
+    static constexpr float rowHeight = 64.0f;
+    static constexpr float headerHeight = 50.0f;
+    static constexpr float separatorHeight = 2.0f;
     std::vector<SettingFieldUI> fields;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Transform> scrollViewContent;
@@ -41,12 +42,12 @@ public:
     std::function<void()> Initialize(const SettingsPopupSetup& setup);
     void UpdateToogle(SettingsItem item, bool value);
     void UpdateSwitch(SettingsItem item, int themeId);
+    void OnVersionClicked();
     void Appear() override;
     void Disappear() override;
     void OnBackButtonPressed() override { Close(); }
     void Close();
-    // The text a toggle row shows.
-    static std::string ToggleText(const std::string& label, bool on);
+    SettingField* Field(SettingsItem item); // the built row of an item; null when it has none
     // The thumbnail of a theme id in a list of thumbnails: the id is clamped into the list; an
     // empty list (or an empty name) gives none.
     static std::string ThumbnailOf(const std::vector<std::string>& thumbnails, int themeId);
@@ -58,12 +59,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Row {
-        engine::Handle<engine::Text> label;
-        std::string text;
-        engine::Handle<engine::Image> thumbnail; // theme rows only
-    };
-    std::map<SettingsItem, Row> fieldDictionary;
+    SettingField& AddRow(const SettingFieldUI& field, const std::string& label, float& y);
+    void AddSeparator(float& y);
+    std::map<SettingsItem, engine::Handle<SettingField>> fieldDictionary;
     std::vector<std::pair<ToggleFieldChangeEvent*, engine::EventToken>> toggleTokens;
     std::vector<std::pair<SwitchFieldChangeEvent*, engine::EventToken>> switchTokens;
     engine::Event<>* closeSettingsEvent = nullptr;

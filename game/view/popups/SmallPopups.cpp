@@ -1,4 +1,5 @@
 #include "game/view/popups/SmallPopups.h"
+#include "korvet/native/NativePopups.h"
 
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
@@ -156,9 +157,7 @@ void PrivacyPopup::OpenPrivacyPolicy()
 
 void PrivacyPopup::AskWithdraw()
 {
-    auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance();
-    if (!popups) return;
-    popups->Question("Withdraw Consent",
+    korvet::NativePopups::Question("Withdraw Consent",
                      "Are you really sure you want to withdraw your consent \n If you withdraw your consent, your user "
                      "license to use this app will cease automatically",
                      GameTexts::Get(korvet::StringIds::No), {}, GameTexts::Get(korvet::StringIds::Yes),

@@ -6,9 +6,11 @@
 #include "game/logic/model/TimeModel.h"
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UiKit.h"
+#include "korvet/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -17,11 +19,14 @@
 namespace solitaire {
 
 namespace {
+// A rate as a percentage with two decimals, written with the interface language's decimal mark.
 std::string Percent(float rate)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(rate * 100.0f));
-    return buffer;
+    std::string text = buffer;
+    if (StatisticsPopup::DecimalMark() != '.') std::replace(text.begin(), text.end(), '.', StatisticsPopup::DecimalMark());
+    return text;
 }
 
 korvet::StringIds HeaderOf(StatisticsPopup::StatisticFieldType type)
@@ -45,6 +50,19 @@ korvet::StringIds HeaderOf(StatisticsPopup::StatisticFieldType type)
     }
 }
 } // namespace
+
+char StatisticsPopup::DecimalMark()
+{
+    using L = engine::SystemLanguage;
+    const korvet::Localization* localization = korvet::Localization::Instance();
+    switch (localization ? localization->GetLanguage() : L::English) {
+    case L::English: case L::Japanese: case L::Chinese: case L::ChineseSimplified: case L::ChineseTraditional:
+    case L::Korean: case L::Thai: case L::Hebrew: case L::Unknown:
+        return '.';
+    default:
+        return ',';
+    }
+}
 
 std::string StatisticsPopup::GetItemValue(const FilteredStatistics& s, int wonGames, StatisticFieldType type)
 {
@@ -79,40 +97,57 @@ void StatisticsPopup::Start()
 
 void StatisticsPopup::Initialize()
 {
-    engine::Transform* content = scrollViewContent.Get();
+    auto* content = dynamic_cast<engine::RectTransform*>(scrollViewContent.Get());
     if (!content) return;
     const StatisticsModel& model = StatisticsController::Instance().StatisticsData();
     const FilteredStatistics draw1(model, false), draw3(model, true);
-    int count = 0;
-    for (const StatisticsItem& item : Items) count += Shown(item) ? 1 : 0;
-    // The rows share the room above the buttons; they shrink rather than run under them.
-    const float room = ui::ListRoom(content, closeButton ? &closeButton->GetTransform() : nullptr);
-    const float rowHeight = count > 0 && room > 0.0f ? std::min(maxRowHeight, room / static_cast<float>(count)) : maxRowHeight;
-    const float fontScale = rowHeight / maxRowHeight;
+    float y = 0.0f;
     int row = 0;
-    for (const StatisticsItem& item : Items) {
-        if (!Shown(item)) continue;
-        const float y = -rowHeight * (static_cast<float>(row) + 0.5f);
+    // Rows of a fixed height, top down; the list scrolls when they are more than the view holds.
+    auto band = [&](const char* name, float height) -> engine::GameObject& {
+        engine::GameObject& object = engine::CreateUiObject(name, content);
+        engine::RectTransform& rect = engine::EnsureRectTransform(object);
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetSizeDelta({-16.0f, height});
+        rect.SetAnchoredPosition({0.0f, -y});
+        y += height;
+        return object;
+    };
+    for (std::size_t index = 0; index < Items.size(); ++index) {
+        const StatisticsItem& item = Items[index];
+        if (!item.active) continue;
+        if (index > 0) {
+            engine::GameObject& line = band("Separator", 2.0f);
+            ui::Panel(line, {1.0f, 1.0f, 1.0f, 0.08f}).raycastTarget = false;
+        }
         if (item.fieldType == StatisticFieldType::CATEGORY) {
             const korvet::StringIds id = item.categoryType == StatisticCategoryType::DRAW_1   ? korvet::StringIds::Draw1Card
                                          : item.categoryType == StatisticCategoryType::DRAW_3 ? korvet::StringIds::Draw3Cards
                                                                                               : korvet::StringIds::DcStatsHeader;
-            engine::GameObject& header = ui::Rect("Header", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight});
-            ui::Label(header, "<b>" + GameTexts::Get(id) + "</b>", 24.0f * fontScale, ui::Look::Accent());
-            ++row;
+            engine::GameObject& header = band("Header", headerHeight);
+            ui::Label(header, "<b>" + GameTexts::Get(id) + "</b>", 26.0f, ui::Look::Accent());
+            row = 0;
             continue;
         }
+        if (!Shown(item)) continue;
         const bool three = item.categoryType == StatisticCategoryType::DRAW_3;
         const std::string value = GetItemValue(three ? draw3 : draw1, model.Of(three).WonGames, item.fieldType);
-        engine::GameObject& line = ui::Rect("Field", content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, rowHeight});
+        engine::GameObject& line = band("Field", rowHeight);
         // The name on the left, its value aligned on the right, over a faint band every other row.
-        if (row % 2 == 0) ui::Panel(line, {1.0f, 1.0f, 1.0f, 0.05f}).raycastTarget = false;
-        engine::GameObject& name = ui::Rect("Name", &line.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-24.0f, 0.0f});
-        ui::Label(name, GameTexts::Get(HeaderOf(item.fieldType)), 20.0f * fontScale).alignment = engine::TextAnchor::MiddleLeft;
-        engine::GameObject& shown = ui::Rect("Value", &line.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-24.0f, 0.0f});
-        ui::Label(shown, "<b>" + value + "</b>", 20.0f * fontScale).alignment = engine::TextAnchor::MiddleRight;
-        ++row;
+        if (row++ % 2 == 0) ui::Panel(line, {1.0f, 1.0f, 1.0f, 0.05f}).raycastTarget = false;
+        engine::GameObject& name = ui::Rect("Name", &line.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {-70.0f, 0.0f}, {-164.0f, 0.0f});
+        engine::Text& nameLabel = ui::Label(name, GameTexts::Get(HeaderOf(item.fieldType)), 21.0f);
+        nameLabel.alignment = engine::TextAnchor::MiddleLeft;
+        nameLabel.wrap = true;
+        nameLabel.autoSize = true;
+        nameLabel.maxFontSize = 21.0f;
+        nameLabel.minFontSize = 13.0f;
+        engine::GameObject& shown = ui::Rect("Value", &line.GetTransform(), {1.0f, 0.0f}, {1.0f, 1.0f}, {-82.0f, 0.0f}, {150.0f, 0.0f});
+        ui::Label(shown, "<b>" + value + "</b>", 21.0f).alignment = engine::TextAnchor::MiddleRight;
     }
+    content->SetSizeDelta({content->SizeDelta().x, y});
 }
 
 bool StatisticsPopup::Shown(const StatisticsItem& item)

@@ -31,7 +31,8 @@ public:
         StatisticCategoryType categoryType = StatisticCategoryType::DRAW_1;
     };
     static constexpr const char* ITEM_VALUE_PERCENT = "{0} ({1}%)";
-    static constexpr float maxRowHeight = 34.0f;
+    static constexpr float rowHeight = 44.0f;
+    static constexpr float headerHeight = 50.0f;
 
     engine::Handle<engine::Button> closeButton, clearButton;
     engine::Handle<engine::Transform> scrollViewContent;
@@ -40,6 +41,8 @@ public:
     void Initialize();
     // `wonGames` is the stored whole count of won games of the mode.
     static std::string GetItemValue(const FilteredStatistics& stats, int wonGames, StatisticFieldType type);
+    // The decimal mark of the interface language: a comma except for English and the CJK languages.
+    static char DecimalMark();
     void Appear() override;
     void Disappear() override;
     void OnBackButtonPressed() override { Disappear(); }

@@ -9,6 +9,7 @@
 #include "game/logic/model/TimeModel.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/SmallPopups.h"
+#include "game/view/themes/AudioManager.h"
 #include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UIManager.h"
@@ -65,9 +66,17 @@ void HUDButtonsNormal::DropAsyncSubscription()
 
 void HUDButtonsNormal::RegisterUIEvents()
 {
-    if (auto* b = settingsButton.Get()) b->onClick.Add([] { GameController::Instance().OpenSettings(); });
-    if (auto* b = newGameButton.Get()) b->onClick.Add([] {
+    // The button sound, after the action, for the buttons that have one.
+    auto sound = [] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundType::HUD_BUTTONS);
+    };
+    if (auto* b = settingsButton.Get()) b->onClick.Add([sound] {
+        GameController::Instance().OpenSettings();
+        sound();
+    });
+    if (auto* b = newGameButton.Get()) b->onClick.Add([sound] {
         if (UIManager* ui = UIManager::Instance()) ui->DisplayPopup(PopupType::NEW_GAME_ANDROID, false);
+        sound();
     });
     if (auto* b = jokerButton.Get()) b->onClick.Add([] {
         if (SettingsController::Instance().SettingsData().HintsOrJoker()) {
@@ -76,15 +85,15 @@ void HUDButtonsNormal::RegisterUIEvents()
             ui->DisplayHintMagicInformationDialog(false);
         }
     });
-    if (auto* b = hintButton.Get()) b->onClick.Add([] {
+    if (auto* b = hintButton.Get()) b->onClick.Add([sound] {
         if (!SettingsController::Instance().SettingsData().HintsOrJoker()) {
             if (UIManager* ui = UIManager::Instance()) ui->DisplayHintMagicInformationDialog(true);
-            return;
+        } else {
+            // The controller's path: a hint, else (not in a dated game) the blocked-game popup,
+            // which it marks as shown for this game.
+            GameController::Instance().ShowHintOrBlockedGame();
         }
-        GameController& controller = GameController::Instance();
-        if (!controller.TryShowHintMove() && !controller.IsCurrentGameDailyChallenge()) {
-            if (UIManager* ui = UIManager::Instance()) ui->DisplayPopup(PopupType::GAME_BLOCKED, false);
-        }
+        sound();
     });
     if (auto* b = undoButton.Get()) b->onClick.Add([] { GameController::Instance().UndoLastMove(); });
 }

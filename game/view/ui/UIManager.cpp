@@ -1,4 +1,7 @@
 #include "game/view/ui/UIManager.h"
+#include "korvet/native/NativePopups.h"
+
+#include "game/view/board/BackgroundView.h"
 
 #include "game/view/themes/ThemeSprite.h"
 #include "game/view/popups/CaliforniaPopups.h"
@@ -101,10 +104,11 @@ void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
     const engine::ScreenOrientation o = OrientationManager::CurrentOrientation();
     const bool portrait = o == engine::ScreenOrientation::Portrait;
     const BackgroundThemeProvider* provider = BackgroundThemeProvider::Resource(o);
-    engine::Image* image = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
-    if (provider && image && themeID >= 0 && themeID < provider->ThemeCount()) {
-        image->sprite = ThemeSprite(provider->ThemeCount(), themeID,
-                                    [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].background; });
+    BackgroundView* view = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
+    if (provider && view && themeID >= 0 && themeID < provider->ThemeCount()) {
+        view->backgroundSprite = ThemeSprite(provider->ThemeCount(), themeID,
+                                             [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].background; });
+        view->SetBackgroundImage();
     }
     if (auto* hud = (portrait ? portraitHUD : landscapeHUD).Get()) hud->UpdateTheme(themeID);
 }
@@ -233,18 +237,15 @@ void UIManager::DisplayNotificationPopup(NotificationType type)
 
 void UIManager::DisplayHintMagicInformationDialog(bool fromHints)
 {
-    if (auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
-        popups->Notify(GameTexts::Get(fromHints ? korvet::StringIds::Hint : korvet::StringIds::Magic),
-                       GameTexts::Get(korvet::StringIds::TurnOnMagicHint), GameTexts::Get(korvet::StringIds::misc_ok), {});
-    }
+    // Through the helpers: a dialog asked for before the dialog module runs waits for it.
+    korvet::NativePopups::Notify(GameTexts::Get(fromHints ? korvet::StringIds::Hint : korvet::StringIds::Magic),
+                                 GameTexts::Get(korvet::StringIds::TurnOnMagicHint), GameTexts::Get(korvet::StringIds::misc_ok), {});
 }
 
 void UIManager::DisplayVegasInformationDialog()
 {
-    if (auto* popups = korvet::ServiceLocator<korvet::INativePopups>::Instance()) {
-        popups->Notify(GameTexts::Get(korvet::StringIds::VegasScore), GameTexts::Get(korvet::StringIds::VegasDescription),
-                       GameTexts::Get(korvet::StringIds::misc_ok), {});
-    }
+    korvet::NativePopups::Notify(GameTexts::Get(korvet::StringIds::VegasScore), GameTexts::Get(korvet::StringIds::VegasDescription),
+                                 GameTexts::Get(korvet::StringIds::misc_ok), {});
 }
 
 void UIManager::OnBackButtonPressedEventHandler()

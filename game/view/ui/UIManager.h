@@ -21,13 +21,15 @@ enum class ScreenOrientation;
 
 namespace solitaire {
 
+class BackgroundView;
+
 class BasePopup;
 class HUDManager;
 
 class UIManager : public korvet::SceneSingleton<UIManager>, public IScreenManager {
 public:
-    engine::Handle<engine::Image> backgroundImagePortrait;
-    engine::Handle<engine::Image> backgroundImageLandscape;
+    engine::Handle<BackgroundView> backgroundImagePortrait;   // the table's picture per orientation
+    engine::Handle<BackgroundView> backgroundImageLandscape;
     engine::Handle<HUDManager> portraitHUD;
     engine::Handle<HUDManager> landscapeHUD;
     engine::Handle<HUDManager> currentHUD;

@@ -1,5 +1,7 @@
 #include "game/view/ui/UiKit.h"
 
+#include "game/view/ui/WheelScroll.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -96,6 +98,28 @@ void ScrollingText(engine::Text& label, const engine::Transform* footer)
     }
     rect.SetSizeDelta({0.0f, label.PreferredHeight() + 8.0f});
     scroll->SetVerticalNormalizedPosition(1.0f); // from the top
+}
+
+engine::RectTransform& ScrollList(engine::Transform* parent, engine::Vector2 position, engine::Vector2 size)
+{
+    engine::GameObject& view = Rect("List", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    engine::RectTransform& viewRect = engine::EnsureRectTransform(view);
+    view.AddComponent<engine::RectMask2D>();
+    view.AddComponent<engine::Image>().color = engine::Color::Clear(); // catches the drags
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.movementType = engine::ScrollRect::MovementType::Clamped;
+    scroll.viewport = &viewRect;
+    engine::GameObject& content = engine::CreateUiObject("Content", &view.GetTransform());
+    engine::RectTransform& rect = engine::EnsureRectTransform(content);
+    rect.SetAnchorMin({0.0f, 1.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    scroll.content = &rect;
+    view.AddComponent<WheelScroll>();
+    return rect;
 }
 
 float ListRoom(const engine::Transform* content, const engine::Transform* footer, float gap)

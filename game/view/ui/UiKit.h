@@ -14,13 +14,14 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class RectTransform;
 class Transform;
 }
 
 namespace solitaire::ui {
 
 struct Look {
-    static engine::Color Panel() { return {0.11f, 0.16f, 0.20f, 0.96f}; }
+    static engine::Color Panel() { return {0.11f, 0.16f, 0.20f, 1.0f}; } // opaque: nothing behind reads through
     static engine::Color Accent() { return {0.24f, 0.62f, 0.36f, 1.0f}; }
     static engine::Color Neutral() { return {0.33f, 0.40f, 0.47f, 1.0f}; }
     static engine::Color Text() { return {0.96f, 0.96f, 0.94f, 1.0f}; }
@@ -45,6 +46,10 @@ engine::Text* ButtonLabel(engine::Button& button);
 // sized to its text's height; the viewport ends above `footer` (a sibling such as the close
 // button). Calling it again refits the height to the current text.
 void ScrollingText(engine::Text& label, const engine::Transform* footer = nullptr);
+// A vertical scrolling list at `position` (from the parent's centre) of `size`: a clipping
+// viewport that takes drags and the mouse wheel, and the content to lay rows into, anchored to
+// the viewport's top and stretched over its width. Set the content's height to the rows' total.
+engine::RectTransform& ScrollList(engine::Transform* parent, engine::Vector2 position, engine::Vector2 size);
 float ListRoom(const engine::Transform* content, const engine::Transform* footer, float gap = 8.0f);
 
 } // namespace solitaire::ui

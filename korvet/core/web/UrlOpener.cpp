@@ -1,10 +1,14 @@
 #include "korvet/core/web/UrlOpener.h"
 
+#include "korvet/core/threads/ThreadManager.h"
+
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/utilities/StringHelper.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +19,12 @@ extern char** environ;
 namespace korvet {
 
 namespace {
+std::function<void(const std::string&)>& FailureHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 UrlOpener::Launcher& CurrentLauncher()
 {
     static UrlOpener::Launcher launcher;
@@ -41,6 +51,11 @@ bool UrlOpener::Open(const std::string& url)
     return launcher ? launcher(argv) : SpawnAndWait(argv);
 }
 
+void UrlOpener::SetFailureHandler(std::function<void(const std::string& url)> handler)
+{
+    FailureHandler() = std::move(handler);
+}
+
 void UrlOpener::SetLauncherForTests(Launcher launcher)
 {
     CurrentLauncher() = std::move(launcher);
@@ -57,19 +72,24 @@ bool UrlOpener::SpawnAndWait(const std::vector<std::string>& argv)
         Logger::LogErrorFormat("Could not start {0}", argv[0]);
         return false;
     }
-    // The opener hands the address over and exits; one that keeps running has taken it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!ok) Logger::LogWarningFormat("{0} could not open the address", argv[0]);
-    return ok;
+    // The opener hands the address over and exits; its answer is awaited away from the frame
+    // loop, and a failure is reported back on the main thread.
+    const std::string program = argv[0];
+    const std::string url = argv.size() > 1 ? argv[1] : "";
+    std::thread([pid, program, url] {
+        int status = 0;
+        pid_t done = 0;
+        do {
+            done = waitpid(pid, &status, 0);
+        } while (done < 0 && errno == EINTR);
+        const bool ok = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ok) return;
+        ThreadManager::RunOnMainThread([program, url] {
+            Logger::LogWarningFormat("{0} could not open the address", program);
+            if (const auto& handler = FailureHandler()) handler(url);
+        });
+    }).detach();
+    return true;
 }
 
 } // namespace korvet

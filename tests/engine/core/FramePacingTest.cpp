@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"LongSecondsAreCapped", [] { return Waiting(WaitForSeconds{30.0f}); }, 1.0f, FrameLoop::MaximumIdleWait},
         PacingCase{"FrozenSecondsNeverCome", [] { return Waiting(WaitForSeconds{0.0625f}); }, 0.0f, FrameLoop::MaximumIdleWait},
         PacingCase{"Realtime", [] { return Waiting(WaitForSecondsRealtime{0.1875f}); }, 0.0f, 0.1875},
-        PacingCase{"FreshCondition", [] { return Waiting(WaitUntil{[] { return false; }}); }, 1.0f, 0.0},
+        PacingCase{"FreshCondition", [] { return Waiting(WaitUntil{[] { return false; }}); }, 1.0f, 0.05},
         PacingCase{"NestedRoutine", [] { return Awaiting([] { return Waiting(WaitForSecondsRealtime{0.125f}); }); }, 1.0f, 0.125}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -77,7 +77,7 @@ TEST_F(FramePacing, AConditionWaitedOnForLongIsCheckedAtTheIdleCadence)
     pump.Run(1);
     MakeHost().StartRoutine(Waiting(WaitWhile{[] { return true; }}));
     pump.Run(1);
-    EXPECT_DOUBLE_EQ(Wait(), 0.0);
+    EXPECT_DOUBLE_EQ(Wait(), 0.05);
     pump.Run(10, 0.1);
     EXPECT_DOUBLE_EQ(Wait(), FrameLoop::MaximumIdleWait);
 }

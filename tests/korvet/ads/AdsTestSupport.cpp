@@ -8,6 +8,7 @@
 #include "korvet/privacy/ConsentUtilities.h"
 #include "sdk/ads/AdsSimulator.h"
 #include "sdk/ads/MobileAds.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace korvet::testing {
 
@@ -73,6 +74,7 @@ void AdsTest::SetUp()
     Native::SetCountryCodeSetting("JP");
     ConsentUtilities::ResetForTests();
     AdsReporting::ResetForTests();
+    sdk::Analytics::ResetForTests();
     ThreadManager::Instance();
     EventManager::CreateInstance();
 }

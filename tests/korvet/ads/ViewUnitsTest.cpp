@@ -5,6 +5,7 @@
 #include "korvet/core/events/EventManager.h"
 #include "korvet/native/Native.h"
 #include "sdk/ads/AdsSimulator.h"
+#include "sdk/analytics/Analytics.h"
 #include "tests/korvet/ads/AdsTestSupport.h"
 
 namespace {
@@ -90,6 +91,17 @@ TEST_F(ViewUnitsTest, ShowAndHideReportOnlyChangesAndTheHubIsTheBannersOnlyImpre
     EXPECT_EQ(paid.adUnit, BannerId);
     EXPECT_EQ(paid.mediationAdapterClassName, "com.example.ScriptedAdapter");
     EXPECT_EQ(paid.countType, 1);
+    const auto events = sdk::Analytics::Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "ad_revenue");
+    EXPECT_EQ(events[0].parameters["valuemicros"], 1200);
+    EXPECT_EQ(events[0].parameters["currency"], "USD");
+    EXPECT_EQ(events[0].parameters["adunitid"], BannerId);
+    EXPECT_EQ(events[0].parameters["network"], "com.example.ScriptedAdapter");
+    EXPECT_EQ(events[0].parameters["type"], "banner");
+    EXPECT_EQ(events[0].parameters["count"], 1);
+    EXPECT_EQ(events[0].parameters["count_type"], 1);
+    EXPECT_TRUE(events[0].parameters.contains("version"));
     EXPECT_TRUE(banner->SetVisibility(false));
     banner->DestroyAdUnit();
 }

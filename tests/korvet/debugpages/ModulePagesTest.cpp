@@ -13,7 +13,9 @@
 #include "korvet/native/INativePopups.h"
 #include "korvet/native/Native.h"
 #include "korvet/privacy/ConsentManager.h"
+#include "korvet/customevents/ICustomEventLib.h"
 #include "korvet/privacy/ConsentUtilities.h"
+#include "korvet/statistics/Statistics.h"
 #include "korvet/utilities/safearea/SafeAreaTool.h"
 #include "tests/korvet/support/LibraryTest.h"
 
@@ -176,6 +178,37 @@ TEST_F(ModulePagesTest, ToggleSafeAreaTwiceDrawsThenRemovesTheOutline)
     RunFrames(1);
     EXPECT_FALSE(page.OutlineShown());
     EXPECT_TRUE(engine::FindObjectsOfType<SafeAreaObjectVisualizer>().empty());
+}
+
+class CountedEvents : public ICustomEventLib {
+public:
+    int NumDaysSinceInstallation() const override { return 3; }
+    std::int64_t TotalDailySessions() const override { return 0; }
+    std::int64_t TotalMinutesPlayed() const override { return 0; }
+    std::int64_t NumSessionsPlayedSinceInstallation() const override { return 7; }
+    std::int64_t TotalStartGame() const override { return 0; }
+    std::int64_t TotalEndGame() const override { return 12; }
+    float InterstitialRatio() const override { return 0.0f; }
+    float AllAdsRatio() const override { return 0.0f; }
+};
+
+TEST_F(ModulePagesTest, TheStatisticsPageWaitsForTheModuleThenShowsItsNumbers)
+{
+    auto& page = Show<StatisticsDebugMenu>("StatisticsDebugMenu");
+    ASSERT_EQ(Items<TextControl>(page).size(), 1u);
+    TextControl& text = *Items<TextControl>(page)[0];
+    EXPECT_EQ(text.Value(), C::Yellow("Statistics is NULL"));
+    Statistics* statistics = Statistics::CreateInstance();
+    RunFrames(1);
+    EXPECT_EQ(text.Value(), C::Yellow("Statistics is NOT Ready"));
+    CountedEvents events;
+    statistics->Initialize(&events);
+    RunFrames(1);
+    EXPECT_NE(text.Value().find("App Launches"), std::string::npos);
+    EXPECT_NE(text.Value().find(C::White("7")), std::string::npos) << text.Value();
+    EXPECT_NE(text.Value().find(C::White("12")), std::string::npos) << text.Value();
+    statistics->Initialize(nullptr);
+    EXPECT_FALSE(statistics->Ready());
 }
 
 } // namespace

@@ -200,3 +200,24 @@ TEST_F(ConsentManagerTest, AnUnreadableTermsRecordIsKeptAsideAndTheStartGoesOn)
     EXPECT_EQ(manager.Status(), korvet::ModuleStatus::Ready);
     EXPECT_TRUE(manager.AreTermsAccepted());   // treated as a first start under the default rules
 }
+
+TEST_F(ConsentManagerTest, TermsAcceptedAgainOutsideEuropeGiveConsentAgain)
+{
+    for (const char* country : {"US", "JP", "FR"}) {
+        SCOPED_TRACE(country);
+        korvet::testing::ResetLibraryState();
+        korvet::ConsentUtilities::ResetForTests();
+        ConsentManager& manager = Start(country);
+        if (!manager.AreTermsAccepted()) manager.AcceptTerms(); // the agreement screen in Europe
+        ASSERT_TRUE(manager.IsConsentGiven());
+        manager.RemoveConsent();
+        manager.DeclineTerms(); // the settings' withdrawal
+        ASSERT_FALSE(manager.IsConsentGiven());
+        events.clear();
+        manager.AcceptTerms();   // the agreement screen once more
+        EXPECT_TRUE(manager.AreTermsAccepted());
+        EXPECT_TRUE(manager.IsConsentGiven());
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events.back(), "TermsAccepted");
+    }
+}

@@ -1,4 +1,5 @@
 #include "tools/assetgen/Wav.h"
+#include "tools/assetgen/Sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,23 @@ TEST(Wav, SilenceStaysSilentAndAnEmptyClipIsRefused)
     for (std::size_t i = 0; i < 100; ++i)
         EXPECT_EQ(Sample(bytes, i), 0);
     EXPECT_THROW(assetgen::EncodeWav({}), std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Sounds, EveryClipIsAboutAsLoudAsTheOthers)
+{
+    // Within 3 dB of RMS of each other: no clip startles next to the rest.
+    double quietest = 1e9, loudest = 0;
+    for (const std::string& name : assetgen::SoundFileNames()) {
+        const double rms = assetgen::Rms(assetgen::SynthesiseSound(name));
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+    }
+    ASSERT_GT(quietest, 0.0);
+    EXPECT_LE(20.0 * std::log10(loudest / quietest), 3.0);
 }
 
 } // namespace

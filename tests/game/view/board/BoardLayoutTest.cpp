@@ -100,5 +100,33 @@ TEST(BoardLayoutTest, PilesForEitherHand)
     }
 }
 
+TEST(BoardLayoutTest, EveryWindowShowsAllSevenColumns)
+{
+    // The columns laid out as the board view lays them, over the view the camera gets for the
+    // window: each card (0.7 wide) inside the view, on narrow, square, wide and tall windows.
+    struct Case {
+        ScreenOrientation orientation;
+        int width, height;
+    } cases[] = {
+        {ScreenOrientation::LandscapeLeft, 1280, 800}, {ScreenOrientation::LandscapeLeft, 640, 800},
+        {ScreenOrientation::LandscapeLeft, 500, 900},  {ScreenOrientation::LandscapeLeft, 800, 800},
+        {ScreenOrientation::LandscapeLeft, 2560, 800}, {ScreenOrientation::Portrait, 450, 900},
+        {ScreenOrientation::Portrait, 300, 1200},      {ScreenOrientation::Portrait, 700, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const BoardLayout::CameraSetup setup = BoardLayout::CameraFor(c.orientation, c.width, c.height, {0.0f, 0.0f, 0.0f}, 2.8f);
+        const float halfWidth = setup.orthographicSize * static_cast<float>(c.width) / static_cast<float>(c.height);
+        const bool portrait = c.orientation == ScreenOrientation::Portrait;
+        const float from = portrait ? 0.02f : 0.22f, to = portrait ? 0.98f : 0.78f;
+        const float left = setup.position.x - halfWidth + 2.0f * halfWidth * from + BoardLayout::bandInset;
+        const float right = setup.position.x - halfWidth + 2.0f * halfWidth * to - BoardLayout::bandInset;
+        for (float x : BoardLayout::Columns(left, right)) {
+            EXPECT_GE(x - BoardLayout::stackWidth * 0.5f, setup.position.x - halfWidth);
+            EXPECT_LE(x + BoardLayout::stackWidth * 0.5f, setup.position.x + halfWidth);
+        }
+    }
+}
+
 } // namespace
 } // namespace solitaire

@@ -5,6 +5,7 @@
 #include "PopupScene.h"
 #include "ResourceRoots.h"
 
+#include "game/logic/settings/GameSettingsModel.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/view/GameScene.h"
 #include "game/view/popups/CaliforniaPopups.h"
@@ -94,7 +95,7 @@ protected:
         }
         BasePopup* popup = scene->manager->OpenPopup(type, true);
         if (auto* end = dynamic_cast<EndGamePopup*>(popup)) {
-            end->results->text = EndGamePopup::ResultsText(4210, 263, 118, 5120, 198, 104, false, false, true);
+            end->Initialize(GameSettingsModel{});
         }
         if (auto* notice = dynamic_cast<NotificationPopup*>(popup)) notice->Initialize(korvet::StringIds::HintNotAvailable);
         if (auto* rules = dynamic_cast<RichTextDisplayerPopup*>(popup)) rules->Initialize();

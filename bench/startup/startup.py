@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Start-up of the solitaire program side by side with AisleRiot under Xvfb.
+
+For each program and run: the time from exec until its top-level window is mapped, until the
+window first shows a painted frame (less than 90% of its pixels black), until its contents
+settle (the last change before they stay the same for 1.5 s), and the peak resident memory
+(VmHWM) once settled. The window is captured with xwd every few milliseconds.
+
+    bench/startup/startup.py [--runs N] [--solitaire build/app/solitaire] [--aisleriot /usr/games/sol]
+
+Needs Xvfb, xwininfo and xwd (packages xvfb, x11-utils, x11-apps) and, for the comparison,
+Debian's aisleriot; none of them is needed to build or test the project.
+"""
+import argparse, base64, json, os, re, shutil, signal, statistics, struct, subprocess, sys, tempfile, time
+
+def xwd_pixels(window, display):
+    """Fraction of non-black pixels and a digest of the window's contents, or None."""
+    try:
+        data = subprocess.run(["xwd", "-id", window, "-silent"], env=dict(os.environ, DISPLAY=display),
+                              capture_output=True, timeout=5).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    if len(data) < 100:
+        return None
+    h = struct.unpack(">25I", data[:100])
+    header, width, height, bpp, line, ncolors = h[0], h[4], h[5], h[11], h[12], h[19]
+    pixels = data[header + ncolors * 12:]
+    if bpp != 32 or len(pixels) < line * height:
+        return None
+    # Every 4th pixel of every 4th row: enough to tell black from painted.
+    total = painted = 0
+    for y in range(0, height, 4):
+        row = pixels[y * line:(y + 1) * line]
+        for x in range(0, width * 4, 16):
+            total += 1
+            if row[x] > 16 or row[x + 1] > 16 or row[x + 2] > 16:
+                painted += 1
+    return painted / max(1, total), hash(pixels)
+
+def find_window(pid_name, display, title_pattern):
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = re.match(r"\s*(0x[0-9a-f]+) (\".*?\"|\(has no name\)): \((.*?)\)\s+(\d+)x(\d+)", line)
+        if m and re.search(title_pattern, line) and int(m.group(4)) > 100:
+            return m.group(1)
+    return None
+
+def viewable(window, display):
+    out = subprocess.run(["xwininfo", "-id", window], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, text=True).stdout
+    return "IsViewable" in out
+
+def peak_rss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+def measure(command, env, display, title_pattern, limit=15.0):
+    start = time.monotonic()
+    proc = subprocess.Popen(command, env=dict(env, DISPLAY=display), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    window = mapped = painted = None
+    last_change = None
+    last_digest = None
+    try:
+        while time.monotonic() - start < limit:
+            now = time.monotonic() - start
+            if window is None:
+                window = find_window(proc.pid, display, title_pattern)
+                if window is None:
+                    time.sleep(0.002)
+                    continue
+            if mapped is None:
+                if not viewable(window, display):
+                    continue
+                mapped = time.monotonic() - start
+            shot = xwd_pixels(window, display)
+            if shot is None:
+                continue
+            fraction, digest = shot
+            if painted is None and fraction > 0.1:
+                painted = now
+            if digest != last_digest:
+                last_digest = digest
+                last_change = now
+            elif painted is not None and now - last_change > 1.5:
+                break
+        rss = peak_rss_kib(proc.pid)
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    return {"mapped": mapped, "painted": painted, "settled": last_change, "peak_rss_mib": (rss or 0) / 1024.0}
+
+def consent_store(directory):
+    b = lambda s: base64.b64encode(s.encode()).decode()
+    with open(os.path.join(directory, "prefs.json"), "w") as f:
+        json.dump({"terms": b('{"ConsentGiven":true}'), "data_cache_keylist": b('{"Ids":[]}')}, f)
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--solitaire", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build/app/solitaire"))
+    parser.add_argument("--aisleriot", default="/usr/games/sol")
+    parser.add_argument("--display", default=":93")
+    args = parser.parse_args()
+
+    xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    results = {"solitaire": [], "aisleriot": []}
+    try:
+        for run in range(args.runs):
+            with tempfile.TemporaryDirectory() as home:
+                data = os.path.join(home, "data")
+                os.makedirs(data)
+                consent_store(data)       # a returning player: the table, not the user agreement
+                env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home)
+                results["solitaire"].append(measure([args.solitaire, "--data-dir", data], env, args.display, r'"Solitaire"'))
+                if shutil.which(args.aisleriot) or os.path.exists(args.aisleriot):
+                    results["aisleriot"].append(measure([args.aisleriot], env, args.display, r'"Klondike"'))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"{'program':<10} {'mapped ms':>10} {'painted ms':>11} {'settled ms':>11} {'peak RSS MiB':>13}   (median of {args.runs})")
+    for name, runs in results.items():
+        if not runs:
+            continue
+        med = lambda key, scale: statistics.median([r[key] * scale for r in runs if r[key] is not None] or [float("nan")])
+        print(f"{name:<10} {med('mapped', 1000):>10.0f} {med('painted', 1000):>11.0f} {med('settled', 1000):>11.0f} "
+              f"{med('peak_rss_mib', 1):>13.1f}")
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,261 @@
+// The screens a player meets past the table, opened by pointer in the real program, in both
+// orientations and in a language of long words and one of CJK glyphs: the settings list scrolled
+// to its end, the rules opened from it, the statistics, a question dialog. The screenshots stay
+// in build/tests/e2e/e2e_play/tour_*/ to be looked at.
+
+#include "tests/e2e/PlaySession.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Keyboard.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/logic/controller/GameController.h"
+#include "game/logic/settings/SettingsController.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/view/popups/SettingsPopup.h"
+#include "game/view/popups/SmallPopups.h"
+#include "game/view/popups/StatisticsPopup.h"
+#include "game/view/ui/HUDManager.h"
+#include "game/view/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace solitaire::e2e {
+namespace {
+
+using engine::Vector2;
+
+struct Tour {
+    const char* name;
+    bool portrait;
+    const char* locale;
+};
+
+template <class T>
+T* Top()
+{
+    UIManager* ui = PlaySession::Screens();
+    return ui ? dynamic_cast<T*>(ui->TopPopup()) : nullptr;
+}
+
+engine::ScrollRect* ListOf(engine::Component* popup)
+{
+    return popup ? popup->GetGameObject().GetComponentInChildren<engine::ScrollRect>() : nullptr;
+}
+
+std::function<Vector2()> Row(SettingsItem item)
+{
+    return [item] {
+        SettingsPopup* settings = Top<SettingsPopup>();
+        SettingField* field = settings ? settings->Field(item) : nullptr;
+        auto* rect = field ? dynamic_cast<engine::RectTransform*>(&field->GetTransform()) : nullptr;
+        return rect ? rect->ScreenBounds().Center() : Vector2{-1.0f, -1.0f};
+    };
+}
+
+class ScreensTourTest : public ::testing::TestWithParam<Tour> {};
+
+TEST_P(ScreensTourTest, SettingsRulesStatisticsAndAQuestion)
+{
+    const Tour tour = GetParam();
+    ::setenv("LANG", tour.locale, 1);
+    ::setenv("LC_ALL", tour.locale, 1);
+    PlaySession play(std::string("tour_") + tour.name, PlaySetup{tour.portrait});
+    play.Settle();
+    play.Shot("table.png");
+    play.Tap([] {
+        UIManager* ui = PlaySession::Screens();
+        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
+        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
+        return ribbon && ribbon->settingsButton ? PlaySession::ButtonOnScreen(*ribbon->settingsButton) : Vector2{};
+    });
+    play.Then("the settings open", [] { return Top<SettingsPopup>() != nullptr; });
+    play.Settle();
+    play.Shot("settings.png");
+    play.Then("the list scrolls to its end", [] {
+        engine::ScrollRect* list = ListOf(Top<SettingsPopup>());
+        if (!list) return false;
+        list->SetVerticalNormalizedPosition(0.0f);
+        return true;
+    });
+    play.Frames(2);
+    play.Shot("settings_end.png");
+    play.Then("every row the desktop acts on is there", [] {
+        SettingsPopup* settings = Top<SettingsPopup>();
+        for (SettingsItem item : {SettingsItem::SOUND, SettingsItem::WINNING_DEALS, SettingsItem::VEGAS_CUMULATIVE,
+                                  SettingsItem::CONTACT, SettingsItem::PRIVACY, SettingsItem::VERSION}) {
+            EXPECT_NE(settings->Field(item), nullptr) << static_cast<int>(item);
+        }
+        return true;
+    });
+    play.Tap(Row(SettingsItem::RULES));
+    play.Then("the rules open over the settings", [] { return Top<RichTextDisplayerPopup>() != nullptr; });
+    play.Settle();
+    play.Shot("rules_over_settings.png");
+    play.Then("back closes the rules", [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::Escape);
+        return true;
+    });
+    play.Then("release", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::Escape);
+        return Top<SettingsPopup>() != nullptr;
+    }, 120);
+    play.Settle();
+    play.Tap(Row(SettingsItem::STATISTICS));
+    play.Then("the statistics open", [] { return Top<StatisticsPopup>() != nullptr; });
+    play.Settle();
+    play.Shot("statistics.png");
+    play.Then("the statistics scroll to their end", [] {
+        engine::ScrollRect* list = ListOf(Top<StatisticsPopup>());
+        if (!list) return false;
+        list->SetVerticalNormalizedPosition(0.0f);
+        return true;
+    });
+    play.Frames(2);
+    play.Shot("statistics_end.png");
+    play.Then("back closes them", [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::Escape);
+        return true;
+    });
+    play.Then("release", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::Escape);
+        return Top<SettingsPopup>() != nullptr;
+    }, 120);
+    play.Settle();
+    play.Then("the list back at its top", [] {
+        engine::ScrollRect* list = ListOf(Top<SettingsPopup>());
+        if (!list) return false;
+        list->SetVerticalNormalizedPosition(1.0f);
+        return true;
+    });
+    play.Frames(2);
+    play.Tap(Row(SettingsItem::CARD_DRAWED));
+    play.Frames(20);
+    play.Shot("question.png");
+    ASSERT_EQ(play.Run(), 0);
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+}
+
+// ---- The blocked-game popup's magic ------------------------------------------------------------------
+
+// Aces to sixes on the foundations, seven black tops (no 7 among them) over the other sevens to
+// kings face down: no move and no hint, yet face-down cards the magic move can place.
+GameDataSaved BlockedRecord()
+{
+    std::vector<std::pair<StackType, std::vector<PlacedCard>>> layout;
+    const std::pair<StackType, Suit> foundations[4] = {{StackType::Hearts, Suit::Hearts}, {StackType::Spades, Suit::Spades},
+                                                      {StackType::Clubs, Suit::Clubs}, {StackType::Diamonds, Suit::Diamonds}};
+    for (const auto& [type, suit] : foundations) {
+        std::vector<PlacedCard> run;
+        for (int v = 1; v <= 6; ++v) run.push_back({suit, v, false});
+        layout.push_back({type, run});
+    }
+    std::vector<PlacedCard> hidden;
+    for (int v = 7; v <= 13; ++v) {
+        for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Clubs, Suit::Spades}) {
+            const bool top = suit == Suit::Spades ? v >= 8 : suit == Suit::Clubs && v == 13;
+            if (!top) hidden.push_back({suit, v, true});
+        }
+    }
+    const PlacedCard tops[7] = {{Suit::Clubs, 13, false}, {Suit::Spades, 13, false}, {Suit::Spades, 12, false},
+                                {Suit::Spades, 11, false}, {Suit::Spades, 10, false}, {Suit::Spades, 9, false},
+                                {Suit::Spades, 8, false}};
+    const StackType piles[7] = {StackType::S1, StackType::S2, StackType::S3, StackType::S4, StackType::S5, StackType::S6, StackType::S7};
+    std::size_t next = 0;
+    for (int p = 0; p < 7; ++p) {
+        std::vector<PlacedCard> pile(hidden.begin() + static_cast<long>(next), hidden.begin() + static_cast<long>(next + p));
+        next += static_cast<std::size_t>(p);
+        pile.push_back(tops[p]);
+        layout.push_back({piles[p], pile});
+    }
+    return BuildRecord(layout);
+}
+
+int FaceDownCards()
+{
+    int count = 0;
+    for (const CardModel& card : PlaySession::Game()->Cards()) count += card.IsFacedDown ? 1 : 0;
+    return count;
+}
+
+TEST(BlockedPopupTest, ItsMagicButtonMovesAFaceDownCardAsTheHudsDoes)
+{
+    PlaySetup setup;
+    setup.savedGame = BlockedRecord();
+    PlaySession play("blocked_magic", std::move(setup));
+    auto before = std::make_shared<int>(0);
+    play.Settle();
+    play.Then("count the face-down cards", [before] {
+        *before = FaceDownCards();
+        return *before > 0;
+    });
+    play.Tap([] {
+        UIManager* ui = PlaySession::Screens();
+        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
+        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
+        return ribbon && ribbon->hintButton ? PlaySession::ButtonOnScreen(*ribbon->hintButton) : Vector2{};
+    });
+    play.Then("the blocked popup opens, marked as shown", [] {
+        return Top<GameBlockedPopup>() != nullptr && GameController::Instance().GameBlockedDisplayed();
+    });
+    play.Settle();
+    play.Shot("blocked.png");
+    play.Tap([] {
+        GameBlockedPopup* popup = Top<GameBlockedPopup>();
+        return popup && popup->wizardButton ? PlaySession::ButtonOnScreen(*popup->wizardButton) : Vector2{};
+    });
+    play.Then("the popup closes and a face-down card moves", [before] {
+        return Top<GameBlockedPopup>() == nullptr && FaceDownCards() < *before;
+    }, 240);
+    play.Settle();
+    play.Shot("after_magic.png");
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+}
+
+// ---- The table's picture ------------------------------------------------------------------------------
+
+TEST(TableBackgroundTest, SwitchingTheBoardThemeChangesTheTable)
+{
+    PlaySession play("backgrounds", PlaySetup{});
+    play.Settle();
+    for (int theme = 0; theme < 5; ++theme) {
+        play.Then("board theme " + std::to_string(theme), [theme] {
+            SettingsController::Instance().SettingsData().SetBoardThemeID(theme);
+            return true;
+        });
+        play.Frames(2);
+        play.Shot("table_" + std::to_string(theme) + ".png");
+    }
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    // A point of bare table between the HUD and the piles' cards, low on the screen.
+    std::vector<engine::Color> seen;
+    for (int theme = 0; theme < 5; ++theme) {
+        const std::optional<engine::Texture> shot = play.LoadShot("table_" + std::to_string(theme) + ".png");
+        ASSERT_TRUE(shot.has_value());
+        seen.push_back(shot->GetPixel(shot->Width() / 10, shot->Height() * 3 / 4));
+    }
+    for (int a = 0; a < 5; ++a) {
+        for (int b = a + 1; b < 5; ++b) {
+            const float d = std::max({std::abs(seen[a].r - seen[b].r), std::abs(seen[a].g - seen[b].g), std::abs(seen[a].b - seen[b].b)});
+            EXPECT_GT(d, 0.05f) << "themes " << a << " and " << b << " show the same table";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensTourTest,
+                         ::testing::Values(Tour{"landscape_en", false, "en_US.UTF-8"}, Tour{"portrait_en", true, "en_US.UTF-8"},
+                                           Tour{"landscape_ja", false, "ja_JP.UTF-8"}, Tour{"portrait_ja", true, "ja_JP.UTF-8"},
+                                           Tour{"landscape_fi", false, "fi_FI.UTF-8"}, Tour{"portrait_de", true, "de_DE.UTF-8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace solitaire::e2e
