@@ -16,7 +16,7 @@ TEST(Rect, ContainsItsMinimumEdgesButNotItsMaximumOnes)
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         EXPECT_EQ(r.Contains(c.point), c.inside);
     }
-    EXPECT_EQ(r.Center(), Vector2(25, 40));
+    EXPECT_EQ(r.Center(), (Vector2{25, 40}));
     EXPECT_EQ(Rect::MinMax(10, 20, 40, 60), r);
 }
 
