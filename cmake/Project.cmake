@@ -3,6 +3,12 @@
 # Warnings on, and treated as errors, for the project's own code.
 function(kv_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # clang's -Wall also checks that every override in a class template carries `override` (a template
+  # over several interfaces cannot when only some of them declare the function) and that no
+  # overload is hidden; g++'s -Wall checks neither, and the code is written against g++'s set.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-inconsistent-missing-override -Wno-overloaded-virtual)
+  endif()
   # g++ 12 and 13 at -O3 see an overlapping memcpy inside std::string's own code (operator+ and
   # friends inlined) that cannot happen: GCC bug 105329. It stays a warning there, not an error.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libimgui-dev fonts-dejavu-core fonts-droid-fallback
   python3 xdg-utils
+  clang libclang-rt-dev
 )
 
 missing=()

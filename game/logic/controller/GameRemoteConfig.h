@@ -23,6 +23,10 @@ public:
     static constexpr const char* gameConfigKey = "game_config";
 
     struct Data {
+        // Written out: clang judges a nested class whose implicit constructor uses default member
+        // initializers not default-constructible while the enclosing class is incomplete (the
+        // optional member below), which keeps the JSON reader from building one.
+        Data() {}
         std::vector<int> DailyChallengeNotificationDelays{1, 3, 5, 10, 100};
         bool DailyChallengeActive = false;
     };

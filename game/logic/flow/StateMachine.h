@@ -42,7 +42,7 @@ public:
     {
         std::vector<T*> found;
         for (const auto& state : states) {
-            if (auto* derived = dynamic_cast<T*>(state.get()); derived && typeid(*state) != typeid(T)) {
+            if (auto* derived = dynamic_cast<T*>(state.get()); derived && typeid(*derived) != typeid(T)) {
                 found.push_back(derived);
             }
         }
