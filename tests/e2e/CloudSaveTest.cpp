@@ -25,13 +25,7 @@ namespace {
 
 constexpr const char* TestId = "data-cloud-test-data";
 
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::ReadAll;
 
 nlohmann::json Store(const fs::path& dataDir)
 {

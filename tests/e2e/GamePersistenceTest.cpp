@@ -28,13 +28,7 @@ namespace {
 
 using solitaire::GameController;
 
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::ReadAll;
 
 nlohmann::json Store(const fs::path& dataDir)
 {

@@ -92,31 +92,9 @@ std::function<Vector2()> SettingsRow(std::string label)
 // magic move); four more piles with a card face up each over a stock of 24.
 GameDataSaved HudRecord()
 {
-    const std::set<std::pair<Suit, int>> used = {{Suit::Hearts, 1}, {Suit::Hearts, 8}, {Suit::Clubs, 9},
-                                                 {Suit::Spades, 13}, {Suit::Diamonds, 12}, {Suit::Hearts, 2}};
-    std::vector<PlacedCard> rest;
-    for (Suit suit : {Suit::Hearts, Suit::Spades, Suit::Clubs, Suit::Diamonds}) {
-        for (int v = 1; v <= 13; ++v) {
-            if (!used.count({suit, v})) rest.push_back({suit, v, true});
-        }
-    }
-    const std::vector<PlacedCard> stock(rest.begin(), rest.begin() + 24);
-    std::vector<std::vector<PlacedCard>> piles(4);
-    const int sizes[4] = {5, 5, 6, 6};
-    auto next = rest.begin() + 24;
-    for (int p = 0; p < 4; ++p) {
-        piles[p].assign(next, next + sizes[p]);
-        next += sizes[p];
-        piles[p].back().faceDown = false;
-    }
-    return BuildRecord({{StackType::S1, {{Suit::Spades, 13, true}, {Suit::Hearts, 1, false}}},
-                        {StackType::S2, {{Suit::Diamonds, 12, true}, {Suit::Hearts, 8, false}}},
-                        {StackType::S3, {{Suit::Hearts, 2, true}, {Suit::Clubs, 9, false}}},
-                        {StackType::S4, piles[0]},
-                        {StackType::S5, piles[1]},
-                        {StackType::S6, piles[2]},
-                        {StackType::S7, piles[3]},
-                        {StackType::Buy, stock}});
+    return ShortPilesOverADealtRest({{StackType::S1, {{Suit::Spades, 13, true}, {Suit::Hearts, 1, false}}},
+                                     {StackType::S2, {{Suit::Diamonds, 12, true}, {Suit::Hearts, 8, false}}},
+                                     {StackType::S3, {{Suit::Hearts, 2, true}, {Suit::Clubs, 9, false}}}});
 }
 
 TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)

@@ -44,6 +44,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace solitaire::e2e {
 
@@ -318,6 +319,33 @@ std::vector<PlacedCard> Run(Suit suit, int from, int to)
     return cards;
 }
 } // namespace
+
+GameDataSaved ShortPilesOverADealtRest(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& shortPiles)
+{
+    std::set<std::pair<Suit, int>> used;
+    for (const auto& pile : shortPiles) {
+        for (const PlacedCard& card : pile.second) used.insert({card.suit, card.value});
+    }
+    std::vector<PlacedCard> rest;
+    for (Suit suit : {Suit::Hearts, Suit::Spades, Suit::Clubs, Suit::Diamonds}) {
+        for (int v = 1; v <= 13; ++v) {
+            if (!used.count({suit, v})) rest.push_back({suit, v, true});
+        }
+    }
+    auto piles = shortPiles;
+    const std::vector<PlacedCard> stock(rest.begin(), rest.begin() + 24);
+    auto next = rest.begin() + 24;
+    const StackType tableau[4] = {StackType::S4, StackType::S5, StackType::S6, StackType::S7};
+    const int sizes[4] = {5, 5, 6, 6};
+    for (int p = 0; p < 4; ++p) {
+        std::vector<PlacedCard> pile(next, next + sizes[p]);
+        next += sizes[p];
+        pile.back().faceDown = false;
+        piles.push_back({tableau[p], pile});
+    }
+    piles.push_back({StackType::Buy, stock});
+    return BuildRecord(piles);
+}
 
 GameDataSaved NearWinRecord()
 {

@@ -98,6 +98,10 @@ struct PlacedCard {
 };
 GameDataSaved BuildRecord(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& piles);
 
+// The given short piles (S1 to S3) and every other card as a deal leaves them: a full stock of 24
+// and the rest on S4 to S7, face down under their face-up top card.
+GameDataSaved ShortPilesOverADealtRest(const std::vector<std::pair<StackType, std::vector<PlacedCard>>>& shortPiles);
+
 // Aces to fives on the foundations, the six of hearts on the discard pile, the rest face up in
 // four descending piles: playing the six leaves a table the game finishes by itself.
 GameDataSaved NearWinRecord();

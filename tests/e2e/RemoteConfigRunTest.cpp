@@ -19,13 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::ReadAll;
 
 // The JSON lines of an outbox; empty when there is none.
 std::vector<nlohmann::json> Outbox(const fs::path& dataDir, const std::string& service)

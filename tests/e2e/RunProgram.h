@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,8 @@ struct ProgramRun {
 
 // Runs `program` with `arguments` and waits for it to end.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& file);
 
 } // namespace e2e
