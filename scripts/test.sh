@@ -4,7 +4,8 @@
 # KV_RELEASE=1 builds the Release configuration (-O3, warnings still errors) into build-release/.
 # KV_CLANG=1 builds and tests everything with clang into build-clang/.
 # In the plain run, when clang is installed, the libFuzzer targets of tests/fuzz are built into
-# build-fuzz/ and each runs for KV_FUZZ_SECONDS (default 10); KV_FUZZ=0 leaves them out.
+# build-fuzz/ and each runs KV_FUZZ_RUNS inputs (default 20000) from a fixed seed, so a run is the
+# same every time, for at most KV_FUZZ_SECONDS (default 60); KV_FUZZ=0 leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,7 +23,8 @@ cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [ "$build" = "build" ] && [ "${KV_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null 2>&1; then
-  seconds="${KV_FUZZ_SECONDS:-10}"
+  seconds="${KV_FUZZ_SECONDS:-60}"
+  runs="${KV_FUZZ_RUNS:-20000}"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzz_targets
   for target in build-fuzz/tests/fuzz/fuzz_*; do
@@ -31,8 +33,8 @@ if [ "$build" = "build" ] && [ "${KV_FUZZ:-1}" != "0" ] && command -v clang++ >/
     corpus="build-fuzz/corpus/$name"
     mkdir -p "$corpus"
     seeds="tests/fuzz/seeds/${name#fuzz_}"
-    echo "fuzz: $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=0 "$corpus" \
+    echo "fuzz: $name, $runs inputs"
+    "$target" -seed=1 -runs="$runs" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=0 "$corpus" \
       $( [ -d "$seeds" ] && echo "$seeds" ) >"build-fuzz/$name.log" 2>&1 ||
       { tail -n 60 "build-fuzz/$name.log"; echo "fuzz: $name failed (log in build-fuzz/$name.log)"; exit 1; }
   done

@@ -55,10 +55,17 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
+// g++ builds the hot loop below at -O3 whatever the build type; clang has no such attribute.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KV_HOT_LOOP [[gnu::optimize("O3")]]
+#else
+#define KV_HOT_LOOP
+#endif
+
 // One row of 0xAARRGGBB pixels under a translucent colour, as SDL blends: channel = source x alpha +
 // channel x (255 - alpha), each product divided by 255; the alpha byte likewise when the target
 // has one, else kept. Two channels at a time; optimised for vectorising, the loop being hot.
-[[gnu::optimize("O3")]] void BlendRow(std::uint32_t* row, int count, SDL_Color color, bool hasAlpha) {
+KV_HOT_LOOP void BlendRow(std::uint32_t* row, int count, SDL_Color color, bool hasAlpha) {
     const std::uint32_t a = color.a;
     const std::uint32_t keep = 255 - a;
     const auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };   // v / 255 for v < 65536
