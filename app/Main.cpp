@@ -12,6 +12,7 @@
 #include "game/view/themes/EssentialResources.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/playerdata/bindings/PlayerDataModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
