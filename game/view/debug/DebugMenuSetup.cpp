@@ -10,6 +10,7 @@
 #include "korvet/debugpages/LibraryDebugPages.h"
 #include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
+#include "korvet/playerdata/pages/AttDebugMenu.h"
 #include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
 namespace solitaire {
@@ -18,6 +19,7 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::RegisterPlayerDataDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
