@@ -10,6 +10,9 @@
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/analytics/Analytics.h"
+#include "korvet/analytics/AnalyticsModuleBindings.h"
+#include "korvet/ads/AdsReporting.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
@@ -45,6 +48,12 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::AnalyticsModuleBindings::Install();
+        // The ad units' reports reach the analytics catalogue.
+        korvet::AdsReporting::SetAdAnalyticsSink([](korvet::AdvertType type, korvet::AdvertEvent event) {
+            korvet::Analytics::SendAdAnalytics(static_cast<korvet::AdvertisementType>(type),
+                                               static_cast<korvet::AdvertisementEvent>(event));
+        });
         korvet::Statistics::InstallModuleBinding();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
