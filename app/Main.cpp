@@ -13,6 +13,8 @@
 #include "korvet/analytics/Analytics.h"
 #include "korvet/analytics/AnalyticsModuleBindings.h"
 #include "korvet/ads/AdsReporting.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
                                                static_cast<korvet::AdvertisementEvent>(event));
         });
         korvet::Statistics::InstallModuleBinding();
+        korvet::CrossPromo::InstallModuleBindings();
+        korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
