@@ -1,7 +1,8 @@
 #pragma once
 
-// Replaces the start-up's "Analytics" stand-in by the analytics pipeline, and hands the attribution
-// SDK's conversion data to its campaign event. Called once at start-up, before the modules are
+// Replaces the start-up's "Analytics" stand-in by the analytics pipeline, hands the attribution
+// SDK's conversion data to its campaign event and the cross-promotion surfaces' reports to the
+// catalogue. Called once at start-up, before the modules are
 // collected.
 
 namespace korvet {

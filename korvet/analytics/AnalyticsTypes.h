@@ -3,6 +3,8 @@
 // The values that enter analytics events: the catalogue's enumerations with their spellings, one
 // event parameter, the pipeline's switches and its fixed configuration.
 
+#include "korvet/crosspromo/CrossPromoTypes.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -21,10 +23,6 @@ enum class InAppPurchaseEvent { Click = 0, Complete = 1, Fail = 2, Cancel = 3 };
 enum class TutorialSource { FirstOpen = 0, Menu = 1 };
 enum class TutorialScreen { Screen1 = 0, Screen2 = 1 };
 enum class TutorialAction { Open = 0, Finish = 1, Skip = 2 };
-enum class CrossPromoMediaTypes {
-    Unknown = 0, VideoPopup = 1, Banner = 2, Icon = 3, Text = 4, SettingsButtonIcon = 5, MoreGamesPanelIcons = 6,
-    MiniStorePainelIcons = 7,
-};
 
 // The spelling of a value in events ("no_nore_move", "vegas_3", ...); a value outside its
 // enumeration is spelled as its decimal number.

@@ -74,7 +74,7 @@ void FirebaseProvider::SendEvent(const std::string&, const std::string& eventNam
             else if (parameter.StringValue) converted.push_back({parameter.Id, *parameter.StringValue});
             else throw std::invalid_argument("Can't convert param " + parameter.Id);
         }
-        sdk::Analytics::LogEvent(eventName, converted);
+        sdk::Analytics::LogEventWithParameters(eventName, converted);
     }
     ++eventsSentCount;
 }

@@ -59,9 +59,9 @@ void Analytics::SetSessionTimeoutDuration(std::chrono::seconds duration)
     Collect("setSessionTimeoutDuration", {{"seconds", duration.count()}});
 }
 
-void Analytics::LogEvent(const std::string& name) { LogEvent(name, std::vector<Parameter>{}); }
+void Analytics::LogEvent(const std::string& name) { LogEventWithParameters(name, {}); }
 
-void Analytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters)
+void Analytics::LogEventWithParameters(const std::string& name, const std::vector<Parameter>& parameters)
 {
     LoggedEvent event{name, nlohmann::json::object(), parameters};
     nlohmann::json list = nlohmann::json::array();
@@ -85,7 +85,7 @@ void Analytics::LogEvent(const std::string& name, const nlohmann::json& paramete
             else if (!value.is_null()) list.push_back({it.key(), value.dump()});
         }
     }
-    LogEvent(name, list);
+    LogEventWithParameters(name, list);
 }
 
 std::vector<Analytics::LoggedEvent> Analytics::Events()

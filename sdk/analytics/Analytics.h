@@ -38,7 +38,7 @@ public:
     static void SetUserId(const std::optional<std::string>& id);   // none clears it
     static void SetSessionTimeoutDuration(std::chrono::seconds duration);
     static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::vector<Parameter>& parameters);
+    static void LogEventWithParameters(const std::string& name, const std::vector<Parameter>& parameters);
     // A JSON object's members as parameters, in the object's order.
     static void LogEvent(const std::string& name, const nlohmann::json& parameters);
 
