@@ -11,11 +11,13 @@
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
+#include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
 #include "korvet/utilities/safearea/SafeAreaTool.h"
+#include "sdk/notifications/MobileNotifications.h"
 
 int main(int argc, char** argv)
 {
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
+        korvet::LocalNotifications::InstallModuleBinding();
+        sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
