@@ -10,6 +10,8 @@
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         korvet::Statistics::InstallModuleBinding();
         korvet::LocalNotifications::InstallModuleBinding();
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
+        korvet::CrossPromo::InstallModuleBindings();
+        korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
