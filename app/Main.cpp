@@ -15,6 +15,7 @@
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/playerdata/bindings/PlayerDataModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
         korvet::LocalNotifications::InstallModuleBinding();
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
