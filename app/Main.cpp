@@ -10,8 +10,11 @@
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/playerdata/bindings/PlayerDataModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
@@ -45,7 +48,10 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
+        korvet::CrossPromo::InstallModuleBindings();
+        korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {

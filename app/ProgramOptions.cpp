@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace app {
@@ -56,7 +57,7 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                                 name == "--device" || name == "--window" || name == "--remote-config" ||
-                                name == "--safe-area-device";
+                                name == "--safe-area-device" || name == "--installed-apps";
         const bool flag = name == "--offscreen" || name == "--help" || name == "--debug-device";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
@@ -102,6 +103,16 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
         } else if (name == "--remote-config") {
             if (value.empty()) return fail("option '--remote-config' needs an address (https://, file:// or http://127.0.0.1)");
             o.remoteConfig = value;
+        } else if (name == "--installed-apps") {
+            // Comma-separated app ids; empty items are skipped, so "" reports none installed.
+            std::vector<std::string> ids;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                if (comma > start) ids.push_back(value.substr(start, comma - start));
+                start = comma + 1;
+            }
+            o.installedApps = std::move(ids);
         }
     }
     return parsed;
@@ -122,6 +133,7 @@ std::string ProgramUsage(std::string_view programName)
              "  --safe-area-device NAME  simulate that device's safe area (the safe-area tool)\n"
              "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
              "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
+             "  --installed-apps ID,...  report these apps as installed (cross-promotion)\n"
              "  --help               show this help and exit\n";
     return usage;
 }
