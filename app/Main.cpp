@@ -13,12 +13,14 @@
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
+#include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/playerdata/bindings/PlayerDataModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
 #include "korvet/utilities/safearea/SafeAreaTool.h"
+#include "sdk/notifications/MobileNotifications.h"
 
 int main(int argc, char** argv)
 {
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         korvet::CustomEventModuleBindings::Install();
         korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
+        korvet::LocalNotifications::InstallModuleBinding();
+        sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::CrossPromo::InstallModuleBindings();
         korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
