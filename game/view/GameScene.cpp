@@ -35,6 +35,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +72,20 @@ engine::Text& Body(engine::GameObject& root, Vector2 position, Vector2 size, con
 {
     engine::GameObject& body = ui::Rect("Body", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     return ui::Label(body, text, fontSize);
+}
+
+// The picture of an empty pile: a card outline, with its suit on a foundation and the recycle
+// arrow on the stock.
+std::string EmptyMarkSprite(StackType type)
+{
+    switch (type) {
+    case StackType::Buy: return "Board/stock_recycle";
+    case StackType::Hearts: return "Board/foundation_hearts";
+    case StackType::Spades: return "Board/foundation_spades";
+    case StackType::Clubs: return "Board/foundation_clubs";
+    case StackType::Diamonds: return "Board/foundation_diamonds";
+    default: return "Board/pile_empty";
+    }
 }
 
 void RegisterPopup(const std::string& orientation, PopupType type, const char* name, engine::PrefabBuilder builder,
@@ -331,9 +346,12 @@ void GameScene::Build(engine::Scene& /*scene*/)
         area.SetLayer(GameView::StackLayer);
         const bool pile = StackUtility::IsPile(type);
         area.GetTransform().SetPosition({0.0f, pile ? tableauY : topY, 0.0f});
-        auto& marker = area.AddComponent<engine::SpriteRenderer>();
-        marker.sprite = ScreenDarker::WhiteSprite();
-        marker.color = {1.0f, 1.0f, 1.0f, 0.12f};
+        // The mark the empty pile shows, under its cards. The waste's lies where its top card
+        // lands, fanned to the right of the pile's anchor.
+        engine::GameObject& slot = engine::GameObject::Create("EmptyMark", &area.GetTransform());
+        if (type == StackType::Discard) slot.GetTransform().SetLocalPosition({2.0f * LayoutConstants::discardCardOffsetX, 0.0f, 0.0f});
+        auto& marker = slot.AddComponent<engine::SpriteRenderer>();
+        marker.sprite = engine::TextureCache::Instance().GetSprite(EmptyMarkSprite(type));
         marker.size = {CardView3D::Width, CardView3D::Height};
         auto& collider = area.AddComponent<engine::BoxCollider2D>();
         if (pile) {
@@ -351,10 +369,10 @@ void GameScene::Build(engine::Scene& /*scene*/)
         if (type == StackType::Buy) {
             engine::GameObject& flag = engine::GameObject::Create("BuyStackFlag", &area.GetTransform());
             flag.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            // Crosses out the stock's recycle arrow while the waste cannot go back to it.
             auto& flagRenderer = flag.AddComponent<engine::SpriteRenderer>();
-            flagRenderer.sprite = ScreenDarker::WhiteSprite();
-            flagRenderer.color = {0.8f, 0.2f, 0.2f, 0.5f};
-            flagRenderer.size = {0.3f, 0.3f};
+            flagRenderer.sprite = engine::TextureCache::Instance().GetSprite("Board/stock_no_recycle");
+            flagRenderer.size = {CardView3D::Width, CardView3D::Height};
             flag.SetActive(false);
             board.buyStackAvailableFlag = &flag;
         }
