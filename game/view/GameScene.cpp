@@ -15,6 +15,7 @@
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/themes/AudioManager.h"
+#include "game/view/themes/SpriteLocalization.h"
 #include "game/view/popups/CaliforniaPopups.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/PopupTemplateProvider.h"
@@ -27,6 +28,7 @@
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/native/NativePopups.h"
+#include "korvet/utilities/safearea/SafeAreaRectTransformResizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -250,6 +252,7 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
 {
     engine::GameObject& top = ui::Rect("TopHUD", &canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -40.0f}, {0.0f, 80.0f});
     ui::Panel(top, {0.0f, 0.0f, 0.0f, 0.35f});
+    hud.topHUD = &engine::EnsureRectTransform(top);
     hud.topHUDHeaderSize = portrait ? 20 : 22;
     hud.topHUDValueSize = portrait ? 28 : 30;
     hud.valueInline = !portrait;
@@ -274,7 +277,8 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
     };
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) + 0.5f) / 5.0f;
-        engine::GameObject& button = ui::Rect(entries[i].name, &ribbonObject.GetTransform(), {x, 0.5f}, {x, 0.5f}, {0.0f, 6.0f}, {84.0f, 96.0f});
+        // Hung from the ribbon's top: a ribbon grown over a bottom cut-out keeps them above it.
+        engine::GameObject& button = ui::Rect(entries[i].name, &ribbonObject.GetTransform(), {x, 1.0f}, {x, 1.0f}, {0.0f, -54.0f}, {84.0f, 96.0f});
         engine::Image& hit = ui::Panel(button, engine::Color::Clear());
         auto& b = button.AddComponent<engine::Button>();
         engine::GameObject& icon = ui::Rect("Icon", &button.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -32.0f}, {60.0f, 60.0f});
@@ -305,7 +309,15 @@ HUDManager& BuildHudCanvas(engine::Transform& parent, bool portrait, engine::Han
     canvasObject.AddComponent<engine::CanvasGroup>();
     // The table background is a canvas of its own, drawn before the world.
     auto& hud = canvasObject.AddComponent<HUDManager>();
-    BuildHud(hud, canvasObject.GetTransform(), portrait);
+    // Out of the screen's cut-outs: in portrait the bars clear the top and bottom ones themselves;
+    // in landscape the HUD lies in a panel fitted to the safe area, away from a side notch.
+    engine::Transform* content = &canvasObject.GetTransform();
+    if (!portrait) {
+        engine::GameObject& safeArea = ui::Rect("SafeArea", content, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+        content = &safeArea.GetTransform();
+    }
+    BuildHud(hud, *content, portrait);
+    canvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
     (void)background;
     return hud;
 }
@@ -381,6 +393,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
     darker.AddComponent<engine::SpriteRenderer>();
     darker.AddComponent<ScreenDarker>();
     engine::GameObject::Create("CardManager").AddComponent<CardManager>();
+    engine::GameObject::Create("SpriteLocalization").AddComponent<SpriteLocalization>();
     engine::GameObject::Create("SwipeProvider").AddComponent<SwipeProvider>();
 
     engine::GameObject& uiObject = engine::GameObject::Create("UIManager");
@@ -403,6 +416,9 @@ void GameScene::Build(engine::Scene& /*scene*/)
     ui::Panel(dimmer, {0.0f, 0.0f, 0.0f, 0.55f});
     dimmer.AddComponent<engine::Button>().transition = engine::Selectable::Transition::None;
     dimmer.AddComponent<PopupBackground>();
+    // The popups open in the safe area, the dimmer covers the whole screen.
+    ui::Rect("SafeArea", &popupCanvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    popupCanvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
 }
 
 void GameScene::Register()
