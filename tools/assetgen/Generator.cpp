@@ -3,6 +3,7 @@
 #include "tools/assetgen/BoardMarks.h"
 #include "tools/assetgen/CardBacks.h"
 #include "tools/assetgen/CardFaces.h"
+#include "tools/assetgen/CrossPromoIcons.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Jobs.h"
 #include "tools/assetgen/Sounds.h"
@@ -28,6 +29,7 @@ std::vector<std::string> GenerateAll(const GeneratorOptions& options)
     QueueCardBacks(jobs, options.outputRoot);
     QueueIcons(jobs, options.outputRoot);
     QueueBoardMarks(jobs, options.outputRoot);
+    QueueCrossPromoIcons(jobs, options.outputRoot);
     QueueSounds(jobs, options.outputRoot);
     QueueWinAnimations(jobs, options.outputRoot);
     unsigned threads = options.threads;
