@@ -71,6 +71,7 @@ public:
     int topHUDHeaderSize = 50;
     static constexpr const char* LINE_FORMAT =
         "<color=#{0}><size={1}>{5}</size></color>{6}<color=#{2}><size={3}>{4}</size></color>";
+    engine::Handle<engine::RectTransform> topHUD; // the top bar
     engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
     engine::Handle<engine::Button> miniStoreButton;   // opens the mini store; carries the featured icon
     engine::Handle<HUDButtonsNormal> HUDNormal;
@@ -96,9 +97,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override; // a new cut-out or canvas scale fits the bars again
     void OnDestroy() override;
 
 private:
+    void FitToNotches();
     engine::Routine MoreGamesRoutine();
     void LiftMoreGamesBan();
     engine::EventToken scoreToken = 0, timeToken = 0, moveToken = 0, initToken = 0;
@@ -106,6 +109,8 @@ private:
     bool miniStoreClickBound = false;
     bool moreGamesBanHeld = false;
     bool initSubscribed = false;
+    bool fittedPortrait = false;
+    float fittedTop = -1.0f, fittedBottom = -1.0f, fittedRatio = -1.0f; // what the bars were fitted to
 };
 
 } // namespace solitaire
