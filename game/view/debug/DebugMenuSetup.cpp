@@ -9,7 +9,9 @@
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
 #include "korvet/customevents/CustomEventsDebugPages.h"
+#include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
+#include "korvet/playerdata/pages/AttDebugMenu.h"
 #include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
 namespace solitaire {
@@ -18,8 +20,10 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::RegisterPlayerDataDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
+    korvet::RegisterLocalNotificationsDebugPage();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
