@@ -951,8 +951,63 @@ struct SdlRenderer::State {
         return true;
     }
 
+    // A textured quad turned by a quarter or three quarters (its edges still along the screen's
+    // axes) is a rotated copy: SDL turns it pixel for pixel, where its triangle drawing of such a
+    // quad in the software renderer samples outside the picture and misplaces the middle.
+    bool DrawTurnedAsRect(const DrawQuad& quad, float height) {
+        const Vector2* c = quad.corners;
+        constexpr float eps = 1e-3f;
+        const bool turned = std::fabs(c[0].y - c[1].y) < eps && std::fabs(c[1].x - c[2].x) < eps &&
+                            std::fabs(c[2].y - c[3].y) < eps && std::fabs(c[3].x - c[0].x) < eps;
+        if (!turned || quad.texture == nullptr) {
+            return false;
+        }
+        // The picture's right and up edges on the screen (y up).
+        const Vector2 right{c[3].x - c[0].x, c[3].y - c[0].y};
+        const Vector2 up{c[1].x - c[0].x, c[1].y - c[0].y};
+        const float w = std::fabs(right.y);
+        const float h = std::fabs(up.x);
+        if (w < eps || h < eps) {
+            return true;                               // nothing to see
+        }
+        // SDL turns clockwise on a screen whose y points down: the right edge points down for 90.
+        const double angle = right.y < 0.0f ? 90.0 : 270.0;
+        // A mirrored quad has its up edge the other way round than the turn gives.
+        const bool mirrored = right.x * up.y - right.y * up.x < 0.0f;
+        int flip = SDL_FLIP_NONE;
+        if (mirrored != (quad.uv.height < 0.0f)) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        if (quad.uv.width < 0.0f) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        const float cx = (c[0].x + c[2].x) * 0.5f;
+        const float cy = height - (c[0].y + c[2].y) * 0.5f;
+        const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        const float tw = static_cast<float>(quad.texture->Width());
+        const float th = static_cast<float>(quad.texture->Height());
+        const SDL_Rect src{static_cast<int>(std::lround(std::min(quad.uv.x, quad.uv.x + quad.uv.width) * tw)),
+                           static_cast<int>(std::lround(std::min(quad.uv.y, quad.uv.y + quad.uv.height) * th)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.width) * tw)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.height) * th))};
+        SDL_Texture* texture = Upload(*quad.texture);
+        if (texture == nullptr) {
+            return true;
+        }
+        const SDL_Color color = ToSdl(quad.color);
+        if (SDL_SetTextureColorMod(texture, color.r, color.g, color.b) != 0 ||
+            SDL_SetTextureAlphaMod(texture, color.a) != 0) {
+            LogSdlError("SDL_SetTextureColorMod");
+        }
+        SetBlend(texture, textures[quad.texture->Id()].opaque, color.a);
+        if (SDL_RenderCopyExF(renderer.get(), texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+            LogSdlError("SDL_RenderCopyExF");
+        }
+        return true;
+    }
+
     void Draw(const DrawQuad& quad, float height) {
-        if (DrawAsRect(quad, height)) {
+        if (DrawAsRect(quad, height) || DrawTurnedAsRect(quad, height)) {
             return;
         }
         SDL_Texture* texture = nullptr;
