@@ -10,6 +10,7 @@
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/adsmodule/AdsModuleBinding.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
+        korvet::AdsModuleBinding::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
