@@ -11,12 +11,17 @@
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
 #include "korvet/adsmodule/AdsModuleBinding.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
+#include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/playerdata/bindings/PlayerDataModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigModuleBindings.h"
 #include "korvet/remoteconfig/RemoteConfigSystem.h"
 #include "korvet/statistics/Statistics.h"
 #include "korvet/utilities/safearea/SafeAreaTool.h"
+#include "sdk/notifications/MobileNotifications.h"
 
 int main(int argc, char** argv)
 {
@@ -46,7 +51,12 @@ int main(int argc, char** argv)
         // The library's modules that replace their start-up stand-ins.
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
+        korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
+        korvet::LocalNotifications::InstallModuleBinding();
+        sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
+        korvet::CrossPromo::InstallModuleBindings();
+        korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
         korvet::AdsModuleBinding::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.

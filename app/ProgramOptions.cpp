@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace app {
@@ -56,7 +57,8 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
         }
         const bool takesValue = name == "--data-dir" || name == "--frames" || name == "--screenshot" ||
                                 name == "--device" || name == "--window" || name == "--remote-config" ||
-                                name == "--safe-area-device";
+                                name == "--safe-area-device" || name == "--opened-from-notification" ||
+                                name == "--installed-apps";
         const bool flag = name == "--offscreen" || name == "--help" || name == "--debug-device";
         if (!takesValue && !flag) return fail("unknown option '" + name + "'");
         if (flag) {
@@ -99,9 +101,23 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             const auto size = ParseWindow(value);
             if (!size) return fail("bad value for '--window': '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
             o.window = *size;
+        } else if (name == "--opened-from-notification") {
+            const auto id = ParsePositive(value, 1 << 30);
+            if (!id) return fail("bad value for '--opened-from-notification': '" + value + "' (a notification id, 1 or more)");
+            o.openedFromNotification = *id;
         } else if (name == "--remote-config") {
             if (value.empty()) return fail("option '--remote-config' needs an address (https://, file:// or http://127.0.0.1)");
             o.remoteConfig = value;
+        } else if (name == "--installed-apps") {
+            // Comma-separated app ids; empty items are skipped, so "" reports none installed.
+            std::vector<std::string> ids;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                if (comma > start) ids.push_back(value.substr(start, comma - start));
+                start = comma + 1;
+            }
+            o.installedApps = std::move(ids);
         }
     }
     return parsed;
@@ -122,6 +138,9 @@ std::string ProgramUsage(std::string_view programName)
              "  --safe-area-device NAME  simulate that device's safe area (the safe-area tool)\n"
              "  --remote-config URL  fetch the remote configuration from URL (https://, file://,\n"
              "                       or http:// to this machine); overrides $KV_REMOTE_CONFIG\n"
+             "  --opened-from-notification ID  start as if the reminder with this id (see the\n"
+             "                       \"notifications\" outbox) had been tapped\n"
+             "  --installed-apps ID,...  report these apps as installed (cross-promotion)\n"
              "  --help               show this help and exit\n";
     return usage;
 }

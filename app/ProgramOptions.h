@@ -26,6 +26,9 @@ struct ProgramOptions {
     bool debugDevice = false;               // --debug-device: count as a debug device (debug menu)
     std::string safeAreaDevice;             // --safe-area-device NAME: simulate that device's safe area
     std::optional<std::string> remoteConfig; // --remote-config URL: where the remote configuration comes from
+    std::optional<int> openedFromNotification; // --opened-from-notification ID: started from that reminder
+    // --installed-apps ID,...: the apps the desktop reports as installed (cross-promotion)
+    std::optional<std::vector<std::string>> installedApps;
     bool help = false;                      // --help
 };
 

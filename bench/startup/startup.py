@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
-"""Start-up of the solitaire program side by side with AisleRiot under Xvfb.
+"""Start-up of the solitaire program under Xvfb, against fixed reference figures.
 
-For each program and run: the time from exec until its top-level window is mapped, until the
-window first shows a painted frame (less than 90% of its pixels black), until its contents
+For each run: the time from exec until the program's top-level window is mapped, until the
+window first shows a painted frame (more than 10% of its pixels not black), until its contents
 settle (the last change before they stay the same for 1.5 s), and the peak resident memory
 (VmHWM) once settled. The window is captured with xwd every few milliseconds.
 
-    bench/startup/startup.py [--runs N] [--solitaire build/app/solitaire] [--aisleriot /usr/games/sol]
+The targets are set against reference figures recorded once, earlier, for another desktop
+solitaire program on this machine (REFERENCE below). They are fixed numbers: this script runs
+only our own program and nothing else is installed or started for the comparison.
 
-Needs Xvfb, xwininfo and xwd (packages xvfb, x11-utils, x11-apps) and, for the comparison,
-Debian's aisleriot; none of them is needed to build or test the project.
+    bench/startup/startup.py [--runs N] [--solitaire build/app/solitaire]
+
+Needs Xvfb, xwininfo and xwd (packages xvfb, x11-utils, x11-apps); none of them is needed to
+build or test the project.
 """
-import argparse, base64, json, os, re, shutil, signal, statistics, struct, subprocess, sys, tempfile, time
+import argparse, base64, json, os, re, signal, statistics, struct, subprocess, sys, tempfile, time
+
+# Reference start-up figures (medians of five runs under the same Xvfb set-up, recorded once).
+REFERENCE = {"mapped": 0.865, "settled": 0.897, "peak_rss_mib": 106.0}
+# Targets: first painted frame by half the reference's exec-to-window time, the table settled no
+# later than the reference, peak resident memory at most half the reference's.
+TARGETS = {"painted": REFERENCE["mapped"] / 2, "settled": REFERENCE["settled"],
+           "peak_rss_mib": REFERENCE["peak_rss_mib"] / 2}
 
 def xwd_pixels(window, display):
     """Fraction of non-black pixels and a digest of the window's contents, or None."""
@@ -110,14 +121,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--solitaire", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build/app/solitaire"))
-    parser.add_argument("--aisleriot", default="/usr/games/sol")
     parser.add_argument("--display", default=":93")
     args = parser.parse_args()
 
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
-    results = {"solitaire": [], "aisleriot": []}
+    runs = []
     try:
         for run in range(args.runs):
             with tempfile.TemporaryDirectory() as home:
@@ -125,19 +135,22 @@ def main():
                 os.makedirs(data)
                 consent_store(data)       # a returning player: the table, not the user agreement
                 env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home)
-                results["solitaire"].append(measure([args.solitaire, "--data-dir", data], env, args.display, r'"Solitaire"'))
-                if shutil.which(args.aisleriot) or os.path.exists(args.aisleriot):
-                    results["aisleriot"].append(measure([args.aisleriot], env, args.display, r'"Klondike"'))
+                runs.append(measure([args.solitaire, "--data-dir", data], env, args.display, r'"Solitaire"'))
     finally:
         xvfb.terminate()
         xvfb.wait()
-    print(f"{'program':<10} {'mapped ms':>10} {'painted ms':>11} {'settled ms':>11} {'peak RSS MiB':>13}   (median of {args.runs})")
-    for name, runs in results.items():
-        if not runs:
-            continue
-        med = lambda key, scale: statistics.median([r[key] * scale for r in runs if r[key] is not None] or [float("nan")])
-        print(f"{name:<10} {med('mapped', 1000):>10.0f} {med('painted', 1000):>11.0f} {med('settled', 1000):>11.0f} "
-              f"{med('peak_rss_mib', 1):>13.1f}")
+    med = lambda key, scale: statistics.median([r[key] * scale for r in runs if r[key] is not None] or [float("nan")])
+    print(f"{'':<10} {'mapped ms':>10} {'painted ms':>11} {'settled ms':>11} {'peak RSS MiB':>13}   (median of {args.runs})")
+    print(f"{'solitaire':<10} {med('mapped', 1000):>10.0f} {med('painted', 1000):>11.0f} {med('settled', 1000):>11.0f} "
+          f"{med('peak_rss_mib', 1):>13.1f}")
+    print(f"{'reference':<10} {REFERENCE['mapped'] * 1000:>10.0f} {'':>11} {REFERENCE['settled'] * 1000:>11.0f} "
+          f"{REFERENCE['peak_rss_mib']:>13.1f}   (fixed figures, not run)")
+    print(f"{'target':<10} {'':>10} {TARGETS['painted'] * 1000:>11.0f} {TARGETS['settled'] * 1000:>11.0f} "
+          f"{TARGETS['peak_rss_mib']:>13.1f}")
+    for key, scale, unit in (("painted", 1000, "ms"), ("settled", 1000, "ms"), ("peak_rss_mib", 1, "MiB")):
+        value = med(key, scale)
+        print(f"  {key}: {value:.1f} {unit} = {100 * value / (TARGETS[key] * scale):.0f}% of target "
+              f"({'met' if value <= TARGETS[key] * scale else 'not met'})")
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,6 @@
 #include "korvet/remoteconfig/FirebaseServices.h"
 
+#include "korvet/core/config/ICustomMessageSharing.h"
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/modules/ServiceLocator.h"
@@ -143,6 +144,10 @@ std::string FirebaseUtils::TokenText()
 
 void FirebaseUtils::LogFirebaseTokenID() { Logger::Log(TokenText()); }
 
-void FirebaseUtils::ShareFirebaseTokenID() { Logger::Log("Share: " + TokenText()); }
+void FirebaseUtils::ShareFirebaseTokenID()
+{
+    if (ICustomMessageSharing* sharing = ServiceLocator<ICustomMessageSharing>::Instance()) sharing->ShareCustomMessage(TokenText());
+    else Logger::Log("Share: " + TokenText());
+}
 
 } // namespace korvet

@@ -76,7 +76,7 @@ class FirebaseUtils {
 public:
     static std::string TokenText();          // "fUID_Token <token>", or "fUID_Token Failed"
     static void LogFirebaseTokenID();
-    static void ShareFirebaseTokenID();      // no share sheet here: the text is logged
+    static void ShareFirebaseTokenID();      // to the game's share sheet; logged when there is none
 };
 
 } // namespace korvet

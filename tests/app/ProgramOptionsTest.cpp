@@ -80,3 +80,18 @@ TEST(ProgramOptions, TheUsageListsEveryOption)
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
+
+TEST(ProgramOptions, InstalledAppsAreACommaListWhoseEmptyItemsAreSkipped)
+{
+    const struct {
+        std::string value;
+        std::vector<std::string> ids;
+    } cases[] = {{"com.a", {"com.a"}}, {"com.a,com.b", {"com.a", "com.b"}}, {",com.a,,com.b,", {"com.a", "com.b"}}, {"", {}}};
+    for (const auto& c : cases) {
+        const ParsedOptions parsed = Parse({"--installed-apps=" + c.value});
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        ASSERT_TRUE(parsed.options.installedApps.has_value()) << c.value;
+        EXPECT_EQ(*parsed.options.installedApps, c.ids) << c.value;
+    }
+    EXPECT_FALSE(Parse({}).options.installedApps.has_value());
+}

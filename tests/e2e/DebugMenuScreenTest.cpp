@@ -10,7 +10,13 @@
 #include "korvet/debugmenu/DebugMenuControls.h"
 #include "korvet/debugmenu/DebugMenuPage.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/view/popups/SettingsPopup.h"
+#include "game/view/ui/HUDManager.h"
+#include "game/view/ui/UIManager.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 
 #include <gtest/gtest.h>
@@ -89,31 +95,59 @@ TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
     EXPECT_TRUE(play.LoadShot("tabs.png").has_value());
 }
 
-// Not a debug device: the version text's taps count, and the 21st opens the production page alone.
-TEST(DebugMenuVersionTaps, TheTwentyFirstTapShowsTheInfoPageAlone)
+// Not a debug device: the settings' version row counts the player's taps, and the 21st opens the
+// production page alone. The taps go through the real HUD and settings list, as a player's would.
+TEST(DebugMenuVersionTaps, TheTwentyFirstTapOnTheVersionRowShowsTheInfoPageAlone)
 {
     korvet::DebugMenuRemoteConfig::SetDebugDevice(false);
     PlaySession play("debugmenu_version_taps", {true});
     auto seen = std::make_shared<std::vector<std::string>>();
     auto openedEarly = std::make_shared<bool>(false);
+    const auto settingsPopup = [] {
+        UIManager* ui = PlaySession::Screens();
+        return ui ? dynamic_cast<SettingsPopup*>(ui->TopPopup()) : nullptr;
+    };
+    const auto versionRow = [settingsPopup] {
+        SettingsPopup* settings = settingsPopup();
+        SettingField* field = settings ? settings->Field(SettingsItem::VERSION) : nullptr;
+        auto* rect = field ? dynamic_cast<engine::RectTransform*>(&field->GetTransform()) : nullptr;
+        return rect ? rect->ScreenBounds().Center() : engine::Vector2{-1.0f, -1.0f};
+    };
     play.Settle();
-    play.Then("tap the version text twenty times", [openedEarly] {
-        for (int tap = 0; tap < 20; ++tap) korvet::DebugMenuAccess::OpenMenuWithProductionSecurity();
-        *openedEarly = korvet::DebugMenuSystem::Instance()->IsOpened();
+    play.Tap([] {
+        UIManager* ui = PlaySession::Screens();
+        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
+        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
+        return ribbon && ribbon->settingsButton ? PlaySession::ButtonOnScreen(*ribbon->settingsButton) : engine::Vector2{};
+    });
+    play.Then("the settings open", [settingsPopup] { return settingsPopup() != nullptr; });
+    play.Settle();
+    play.Then("the list scrolls to the version row", [settingsPopup] {
+        SettingsPopup* settings = settingsPopup();
+        auto* list = settings ? settings->GetGameObject().GetComponentInChildren<engine::ScrollRect>() : nullptr;
+        if (!list) return false;
+        list->SetVerticalNormalizedPosition(0.0f);
         return true;
-    }, 1);
-    play.Then("and once more", [] {
-        korvet::DebugMenuAccess::OpenMenuWithProductionSecurity();
-        return true;
-    }, 1);
-    play.Frames(3);
-    play.Then("look", [seen] {
+    });
+    play.Frames(2);
+    for (int tap = 0; tap < 20; ++tap) play.Tap(versionRow);
+    play.Frames(2);
+    play.Then("twenty taps open nothing", [openedEarly] {
         korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        if (menu->IsOpened()) *seen = menu->ShownTabTitles();
+        *openedEarly = menu && menu->IsOpened();
         return true;
     }, 1);
+    play.Tap(versionRow);
+    play.Then("the twenty-first opens the menu", [seen] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        if (!menu || !menu->IsOpened()) return false;
+        *seen = menu->ShownTabTitles();
+        return true;
+    }, 30);
+    play.Frames(3);
     play.Shot("info_only.png");
     ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Finished()) << play.Failure();
     EXPECT_FALSE(*openedEarly);
     EXPECT_EQ(*seen, std::vector<std::string>{"Info"});
 }

@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/CardBacks.h"
 #include "tools/assetgen/CardFaces.h"
+#include "tools/assetgen/CrossPromoIcons.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Jobs.h"
 #include "tools/assetgen/Sounds.h"
@@ -26,6 +27,7 @@ std::vector<std::string> GenerateAll(const GeneratorOptions& options)
     QueueCardFaces(jobs, options.outputRoot);
     QueueCardBacks(jobs, options.outputRoot);
     QueueIcons(jobs, options.outputRoot);
+    QueueCrossPromoIcons(jobs, options.outputRoot);
     QueueSounds(jobs, options.outputRoot);
     QueueWinAnimations(jobs, options.outputRoot);
     unsigned threads = options.threads;

@@ -3,6 +3,7 @@
 #include "korvet/localization/StringIds.h"
 
 #include <string>
+#include <string_view>
 
 namespace solitaire {
 
@@ -10,6 +11,14 @@ namespace solitaire {
 // key in square brackets, as a missing text does.
 struct GameTexts {
     static std::string Get(korvet::StringIds id);
+
+    // Texts of the game's own screens that the library's string tables do not hold. They live in
+    // "Localization/Game/<language code>.json" (one flat object of key to text); a key missing from
+    // the player's language reads in English, and one missing from English as "[key]".
+    static std::string Get(std::string_view key);
+
+    // The folder holding those tables; tests point it elsewhere. Setting it drops loaded tables.
+    static void SetGameTextFolder(std::string folder);
 };
 
 } // namespace solitaire

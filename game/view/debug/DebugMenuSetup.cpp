@@ -9,6 +9,7 @@
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
 #include "korvet/customevents/CustomEventsDebugPages.h"
+#include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
 #include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
@@ -20,6 +21,7 @@ void RegisterDebugPages()
     korvet::RegisterCloudDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
+    korvet::RegisterLocalNotificationsDebugPage();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 

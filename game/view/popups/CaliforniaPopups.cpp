@@ -32,14 +32,8 @@ const engine::Color SwitchOn{0.24f, 0.62f, 0.36f, 1.0f};
 const engine::Color SwitchOff{0.40f, 0.43f, 0.47f, 1.0f};
 const engine::Color WarningText{1.0f, 0.47f, 0.38f, 1.0f};
 
-// Texts of the California screens; the consent module's own screens have no translations for them.
-constexpr const char* CaliforniaUserText = "California residents";
-constexpr const char* DontShareText = "Stop sharing my data";
-constexpr const char* ConsentEuText = "You have given your consent to the processing of your data as described in our "
-                                      "Privacy Policy. You can withdraw it at any time.";
-constexpr const char* DoNotSellText = "Do not sell my personal information";
-constexpr const char* ZipPrompt = "Enter your zip code to check whether California's privacy law applies to you.";
-constexpr const char* ZipFailText = "This zip code is not in California.";
+// Texts of the California screens, from the game's own tables (the library's tables have none).
+std::string CaliforniaText(std::string_view key) { return GameTexts::Get(key); }
 
 korvet::ConsentManager* Consent() { return korvet::ConsentManager::Instance(); }
 bool ConsentGiven() { return Consent() && Consent()->IsConsentGiven(); }
@@ -125,7 +119,7 @@ engine::Button& SwitchRow(const std::string& name, engine::Transform& column, Co
     engine::Button& button = row.AddComponent<engine::Button>();
     button.targetGraphic = &hit;
     engine::GameObject& labelObject = ui::Rect("Label", &row.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {-60.0f, 0.0f}, {-140.0f, 0.0f});
-    engine::Text& label = ui::Label(labelObject, DoNotSellText, 22.0f);
+    engine::Text& label = ui::Label(labelObject, CaliforniaText("ccpa_do_not_sell"), 22.0f);
     label.autoSize = true;
     label.maxFontSize = 22.0f;
     label.minFontSize = 12.0f;
@@ -134,7 +128,7 @@ engine::Button& SwitchRow(const std::string& name, engine::Transform& column, Co
     consentSwitch.face = &ui::Panel(face, SwitchOff);
     consentSwitch.face->raycastTarget = false;
     engine::GameObject& word = ui::Rect("State", &face.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
-    consentSwitch.label = &ui::Label(word, "OFF", 20.0f);
+    consentSwitch.label = &ui::Label(word, CaliforniaText("switch_off"), 20.0f);
     return button;
 }
 
@@ -145,7 +139,7 @@ engine::Button& SwitchRow(const std::string& name, engine::Transform& column, Co
 void ConsentSwitch::UpdateToogleGraphics(bool isOn) const
 {
     if (engine::Image* image = face.Get()) image->color = isOn ? SwitchOn : SwitchOff;
-    if (engine::Text* text = label.Get()) text->text = isOn ? "ON" : "OFF";
+    if (engine::Text* text = label.Get()) text->text = CaliforniaText(isOn ? "switch_on" : "switch_off");
 }
 
 engine::GameObject* ConsentSwitch::Row() const
@@ -178,11 +172,11 @@ void CCPAPanelControllerAlternative::BuildTemplate(engine::GameObject& root)
     engine::GameObject& divider = Item("Divider", column, 2.0f);
     ui::Panel(divider, engine::Color{1.0f, 1.0f, 1.0f, 0.25f});
     popup.DividersForEUText.emplace_back(&divider);
-    popup.ConsentTextEU = &ColumnText("ConsentTextEU", column, ConsentEuText, 110.0f);
+    popup.ConsentTextEU = &ColumnText("ConsentTextEU", column, CaliforniaText("ccpa_consent_eu"), 110.0f);
     popup.ConsentTextNonEU = &ColumnText("ConsentTextNonEU", column, "", 60.0f);
     popup.WithdrawConsent = &ColumnButton("WithdrawConsent", column, GameTexts::Get(StringIds::GdprWithdrawConsent));
-    popup.DontShareData = &ColumnButton("DontShareData", column, DontShareText);
-    popup.CaliforniaUser = &ColumnButton("CaliforniaUser", column, CaliforniaUserText);
+    popup.DontShareData = &ColumnButton("DontShareData", column, CaliforniaText("ccpa_stop_sharing"));
+    popup.CaliforniaUser = &ColumnButton("CaliforniaUser", column, CaliforniaText("ccpa_california_residents"));
     popup.SellDataToggleButton = &SwitchRow("SellData", column, popup.DontSellMyDataFirstPage);
     popup.EnterZipCodePanel = &root;
     popup.BackButton = &ui::TextButton("Back", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 55.0f}, {260.0f, 62.0f},
@@ -298,9 +292,9 @@ void CCPAPanelControllerAlternative::Disappear()
 
 void CCPAZipViewController::BuildTemplate(engine::GameObject& root)
 {
-    engine::Transform& column = Card(root, {600.0f, 470.0f}, CaliforniaUserText);
+    engine::Transform& column = Card(root, {600.0f, 470.0f}, CaliforniaText("ccpa_california_residents"));
     auto& popup = root.AddComponent<CCPAZipViewController>();
-    ColumnText("Prompt", column, ZipPrompt, 90.0f);
+    ColumnText("Prompt", column, CaliforniaText("ccpa_zip_prompt"), 90.0f);
     engine::GameObject& field = Item("ZipCode", column, 64.0f);
     engine::Image& fieldFace = ui::Panel(field, engine::Color{0.95f, 0.95f, 0.92f, 1.0f});
     auto& input = field.AddComponent<engine::InputField>();
@@ -313,10 +307,10 @@ void CCPAZipViewController::BuildTemplate(engine::GameObject& root)
     engine::GameObject& hintObject = ui::Rect("Placeholder", &field.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {-24.0f, -8.0f});
     input.placeholder = &ui::Label(hintObject, "90210", 30.0f, engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
     popup.ZipCode = &input;
-    engine::Text& fail = ColumnText("ValidationFailMessage", column, ZipFailText, 40.0f);
+    engine::Text& fail = ColumnText("ValidationFailMessage", column, CaliforniaText("ccpa_zip_fail"), 40.0f);
     fail.color = WarningText;
     popup.ValidationFailMessage = &fail;
-    popup.ValidateZipCode = &ColumnButton("ValidateZipCode", column, "OK", ui::Look::Accent());
+    popup.ValidateZipCode = &ColumnButton("ValidateZipCode", column, GameTexts::Get(StringIds::misc_ok), ui::Look::Accent());
     engine::GameObject& marker = engine::CreateUiObject("DisableDataSellPanel", &root.GetTransform());
     marker.SetActive(false);
     popup.DisableDataSellPanel = &marker;
@@ -376,12 +370,9 @@ void CCPAZipViewController::Disappear()
 
 void CCPASellDataViewController::BuildTemplate(engine::GameObject& root)
 {
-    engine::Transform& column = Card(root, {600.0f, 470.0f}, DoNotSellText);
+    engine::Transform& column = Card(root, {600.0f, 470.0f}, CaliforniaText("ccpa_do_not_sell"));
     auto& popup = root.AddComponent<CCPASellDataViewController>();
-    ColumnText("Explanation", column,
-               "Switch this on and we will not sell your personal information, nor share it with our partners for "
-               "advertising.",
-               110.0f);
+    ColumnText("Explanation", column, CaliforniaText("ccpa_sell_explanation"), 110.0f);
     popup.ToggleButton = &SwitchRow("SellData", column, popup.DontSellMyData);
     popup.BackButton = &ui::TextButton("Back", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 55.0f}, {260.0f, 62.0f},
                                        GameTexts::Get(StringIds::Close), ui::Look::Accent(), 26.0f);

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "korvet/core/config/AppDeclinationManager.h"
+#include "korvet/core/config/ICustomMessageSharing.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/config/IFirebaseToken.h"
@@ -24,7 +25,10 @@ engine::Event<>& UserAgreementScreenView::StaticClickAcceptEvent()
 std::function<void(const std::string&)>& UserAgreementScreenView::ShareMessage()
 {
     static std::function<void(const std::string&)> share = [](const std::string& message) {
-        korvet::Logger::LogFormat("Share: {0}", message);
+        if (korvet::ICustomMessageSharing* sharing = korvet::ServiceLocator<korvet::ICustomMessageSharing>::Instance())
+            sharing->ShareCustomMessage(message);
+        else
+            korvet::Logger::LogFormat("Share: {0}", message);
     };
     return share;
 }

@@ -25,6 +25,7 @@ std::optional<KorvetConfig> KorvetConfig::Load(const std::string& assetName)
     KorvetConfig config;
     config.CrossPromo.AndroidDatabase = TextAt(json, "CrossPromo", "AndroidDatabase");
     config.CrossPromo.IosDatabase = TextAt(json, "CrossPromo", "IosDatabase");
+    config.CrossPromo.StorePage = TextAt(json, "CrossPromo", "StorePage");
     config.Templates.FastRewardedLoadingScreen = TextAt(json, "Templates", "FastRewardedLoadingScreen");
     config.DebugMenu.TestersAddress = TextAt(json, "DebugMenu", "TestersAddress");
     return config;

@@ -14,6 +14,7 @@ struct KorvetConfig {
     struct CrossPromoConfig {
         std::string AndroidDatabase;   // resource name of the Android catalogue
         std::string IosDatabase;       // resource name of the iOS catalogue
+        std::string StorePage;         // the app store's app-details page (query keys id and referrer)
     };
     struct TemplateConfig {
         std::string FastRewardedLoadingScreen;   // template (prefab) name

@@ -47,12 +47,4 @@ public:
     virtual void ClearInventory() = 0;
 };
 
-// Whether an item is held: a live time-limited entry, or a counted entry above 0.
-namespace InventoryExtension {
-bool IsItemNotExpired(const IInventory& inventory, const TempItem& item);
-bool IsItemExpired(const IInventory& inventory, const TempItem& item);
-bool HasTemporaryItem(const IInventory& inventory, const std::string& itemId);
-bool HasTemporaryOrPersistentItem(const IInventory& inventory, const std::string& itemId);
-} // namespace InventoryExtension
-
 } // namespace korvet

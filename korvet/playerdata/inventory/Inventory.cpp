@@ -125,7 +125,18 @@ void Inventory::Initialize(IDataCloud& cloud, ITimeProvider& time, IRemoteConfig
     data = loaded.value_or(Data{});
     AssignIdentities();
     if (!loaded) SaveData();   // the new record replaces the unreadable one
-    configReadyToken = config.OnConfigReady().Add([this] { ApplyRemoteConfig(); });
+    configApplied = false;
+    configReadyToken = config.OnConfigReady().Add([this] {
+        if (!configApplied) ApplyRemoteConfig();
+    });
+    if (config.InitialFetchDone()) ApplyRemoteConfig();
+}
+
+void Inventory::Initialize(IDataCloud& cloud, std::unique_ptr<ITimeProvider> time, IRemoteConfigSystem& config)
+{
+    ITimeProvider& kept = *time;
+    Initialize(cloud, kept, config);
+    ownedTimeProvider = std::move(time);
 }
 
 std::optional<Inventory::Data> Inventory::LoadData()
@@ -150,6 +161,7 @@ void Inventory::AssignIdentities()
 
 void Inventory::SaveData()
 {
+    if (!dataCloud) return;   // the store is gone (shut-down)
     dataCloud->SaveString(DataKey, DataCache::Serialize(data));
     dataCloud->Sync();
 }
@@ -363,6 +375,7 @@ void Inventory::ClearInventory()
 
 void Inventory::ApplyRemoteConfig()
 {
+    configApplied = true;
     std::optional<Config> config;
     try {
         config = remoteConfigSystem->GetValue<Config>(RemoteConfigKey);

@@ -3,10 +3,13 @@
 // The player's inventory: counted and time-limited items kept as one JSON record in the cloud-save
 // store, with capacities and hooks from the remote configuration "InventoryConfig", an expiry sweep
 // run once per frame (Update), and a larger-value merge of every cloud copy the store reports.
+// Module "Inventory": the start-up writes its status. Main thread only.
 
 #include "korvet/playerdata/inventory/IInventory.h"
 #include "korvet/playerdata/inventory/InventoryHooks.h"
 
+#include "korvet/core/modules/Module.h"
+#include "korvet/core/modules/ServiceRef.h"
 #include "korvet/playerdata/cloud/AccountStatus.h"
 
 #include <map>
@@ -19,7 +22,7 @@ class IDataCloud;
 class ITimeProvider;
 class IRemoteConfigSystem;
 
-class Inventory : public IInventory {
+class Inventory : public Module<Inventory>, public IInventory {
 public:
     static constexpr const char* ClassName = "Inventory";
     static constexpr const char* RemoteConfigKey = "InventoryConfig";
@@ -50,10 +53,14 @@ public:
     Inventory(const Inventory&) = delete;
     Inventory& operator=(const Inventory&) = delete;
 
-    // The services are not owned and outlive the inventory. A second call unsubscribes first.
+    // The services are not owned and outlive the inventory. A second call unsubscribes first. When
+    // the configuration's first fetch has already ended, the configuration step runs at once (its
+    // one ready notification may have been raised before this module started); it runs once per call.
     void Initialize(IDataCloud& dataCloud, ITimeProvider& timeProvider, IRemoteConfigSystem& remoteConfigSystem);
-    void ApplyRemoteConfig();   // the configuration step, on the configuration's ready notification
-    void Update();              // the expiry sweep: one save for every entry expired since the last
+    // The same with a time provider that the inventory keeps.
+    void Initialize(IDataCloud& dataCloud, std::unique_ptr<ITimeProvider> timeProvider, IRemoteConfigSystem& remoteConfigSystem);
+    void ApplyRemoteConfig();   // the configuration step
+    void Update() override;     // the expiry sweep: one save for every entry expired since the last
     bool IsReachedCapacity(const std::string& itemId, std::int32_t count) const;
 
     engine::Event<>& InventoryChanged() override { return inventoryChanged; }
@@ -95,9 +102,11 @@ private:
     void AddHooks(const Config& config);
     void AddCapacities(const Config& config);
 
-    IDataCloud* dataCloud = nullptr;
+    ServiceRef<IDataCloud> dataCloud;
     ITimeProvider* timeProvider = nullptr;
-    IRemoteConfigSystem* remoteConfigSystem = nullptr;
+    std::unique_ptr<ITimeProvider> ownedTimeProvider;
+    bool configApplied = false;   // the configuration step ran since the last Initialize
+    ServiceRef<IRemoteConfigSystem> remoteConfigSystem;
     engine::EventToken dataUpdatedToken = 0;
     engine::EventToken accountToken = 0;
     engine::EventToken configReadyToken = 0;

@@ -1,6 +1,7 @@
 #include "korvet/playerdata/inventory/InventoryHooks.h"
 
 #include "korvet/core/data/DataCacheLite.h"
+#include "korvet/playerdata/inventory/InventoryExtension.h"
 
 #include "engine/core/Random.h"
 
@@ -58,30 +59,6 @@ std::map<std::string, HookHandlerFactory> FindHookHandlers()
         {InventoryHookFirstNotExist::Hook, [] { return std::make_unique<InventoryHookFirstNotExist>(); }},
         {InventoryHookRandomNotExist::Hook, [] { return std::make_unique<InventoryHookRandomNotExist>(); }},
     };
-}
-
-// ---- Whether an item is held --------------------------------------------------------------------
-
-bool InventoryExtension::IsItemNotExpired(const IInventory& inventory, const TempItem& item)
-{
-    return inventory.GetTemporaryItemExpiresIn(item).Ticks > 0;
-}
-
-bool InventoryExtension::IsItemExpired(const IInventory& inventory, const TempItem& item)
-{
-    return !IsItemNotExpired(inventory, item);
-}
-
-bool InventoryExtension::HasTemporaryItem(const IInventory& inventory, const std::string& itemId)
-{
-    for (const TempItem& item : inventory.GetTemporaryItems())
-        if (item.ItemId == itemId && IsItemNotExpired(inventory, item)) return true;
-    return false;
-}
-
-bool InventoryExtension::HasTemporaryOrPersistentItem(const IInventory& inventory, const std::string& itemId)
-{
-    return HasTemporaryItem(inventory, itemId) || inventory.GetItemsCount(itemId) > 0;
 }
 
 } // namespace korvet

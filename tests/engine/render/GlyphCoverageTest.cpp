@@ -22,28 +22,43 @@ std::string Hex(char32_t c)
     return buffer;
 }
 
+// Checks every text of one table file; gives false when the file is not a JSON object.
+bool CheckTable(engine::SdlRenderer& renderer, const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_object()) return false;
+    for (const auto& [key, value] : table.items()) {
+        if (!value.is_string()) continue;
+        const std::u32string missing = renderer.MissingGlyphs("", value.get<std::string>());
+        std::string names;
+        for (char32_t c : missing) names += Hex(c) + " ";
+        EXPECT_TRUE(missing.empty()) << file << " " << key << ": " << names;
+    }
+    return true;
+}
+
 TEST(GlyphCoverageTest, EveryShippedStringHasAGlyphForEachCharacter)
 {
     ASSERT_EQ(SDL_Init(0), 0);
     auto renderer = engine::SdlRenderer::CreateOffscreen(64, 64);
     ASSERT_NE(renderer, nullptr);
-    const std::filesystem::path tables = std::filesystem::path(KV_SOURCE_RESOURCES_DIR) / "Localization" / "Default";
+    const std::filesystem::path localization = std::filesystem::path(KV_SOURCE_RESOURCES_DIR) / "Localization";
     int languages = 0;
-    for (const auto& folder : std::filesystem::directory_iterator(tables)) {
+    for (const auto& folder : std::filesystem::directory_iterator(localization / "Default")) {
         const std::filesystem::path file = folder.path() / "Strings.json";
         if (!std::filesystem::exists(file)) continue;
         ++languages;
-        std::ifstream in(file);
-        const nlohmann::json table = nlohmann::json::parse(in);
-        for (const auto& [key, value] : table.items()) {
-            if (!value.is_string()) continue;
-            const std::u32string missing = renderer->MissingGlyphs("", value.get<std::string>());
-            std::string names;
-            for (char32_t c : missing) names += Hex(c) + " ";
-            EXPECT_TRUE(missing.empty()) << folder.path().filename() << " " << key << ": " << names;
-        }
+        EXPECT_TRUE(CheckTable(*renderer, file)) << file;
     }
     EXPECT_GE(languages, 14);
+    // The game's own screens keep one table file per language beside the library's tables.
+    int gameTables = 0;
+    for (const auto& file : std::filesystem::directory_iterator(localization / "Game")) {
+        ++gameTables;
+        EXPECT_TRUE(CheckTable(*renderer, file.path())) << file.path();
+    }
+    EXPECT_EQ(gameTables, languages);
     renderer.reset();
     SDL_Quit();
 }

@@ -3,6 +3,7 @@
 #include "tools/assetgen/CardBacks.h"
 #include "ResourceRoots.h"
 #include "tools/assetgen/CardFaces.h"
+#include "tools/assetgen/CrossPromoIcons.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/Tables.h"
@@ -87,6 +88,9 @@ TEST(GeneratedAssets, BacksTablesAndIconsDecodeInTheirShapes)
         EXPECT_TRUE(icons.count(needed)) << needed;
     for (const std::string& icon : HudIconNames())
         EXPECT_EQ(LoadPng(Root + "/HUD/" + icon + ".png").width, 128) << icon;
+    ASSERT_EQ(CrossPromoIconKeys().size(), 9u);
+    for (const std::string& key : CrossPromoIconKeys())
+        EXPECT_EQ(LoadPng(Root + "/CrossPromo/Icons/icon_" + key + ".png").width, CrossPromoIconSize) << key;
 }
 
 TEST(GeneratedAssets, EverySoundIsShortCleanPcmBelowFullScale)

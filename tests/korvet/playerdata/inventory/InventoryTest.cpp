@@ -1,4 +1,5 @@
 #include "korvet/playerdata/inventory/Inventory.h"
+#include "korvet/playerdata/inventory/InventoryExtension.h"
 
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/time/TimeProvider.h"
@@ -363,6 +364,67 @@ TEST(InventoryTest, UnreadableConfigAppliesNothing)
     Device d(R"({"Hooks":[{"ItemId":"box"}],"InitialItems":[{"ItemId":"x","Count":3}]})");
     EXPECT_EQ(d.inventory.GetItemsCount("x"), 0);
     EXPECT_TRUE(log.Contains("InventoryConfig"));
+}
+
+
+// ---- Extensions ---------------------------------------------------------------------------------
+
+TEST(InventoryExtensionTest, CoinsSpendOnlyWhatIsHeld)
+{
+    Device d(R"({"InitialItems":[{"ItemId":"item_coin","Count":100}]})");
+    EXPECT_TRUE(InventoryCoinsExtension::SpendCoins(d.inventory, 0));
+    InventoryCoinsExtension::AddCoins(d.inventory, 0);
+    EXPECT_EQ(d.cloud.saves, 0);
+    try {
+        InventoryCoinsExtension::SpendCoins(d.inventory, -1);
+        ADD_FAILURE() << "a negative spend was accepted";
+    } catch (const InventoryArgumentError& e) {
+        EXPECT_STREQ(e.what(), "Argument cannot be negative");
+        EXPECT_EQ(e.Parameter(), "count");
+    }
+    EXPECT_FALSE(InventoryCoinsExtension::SpendCoins(d.inventory, 101));
+    EXPECT_TRUE(InventoryCoinsExtension::SpendCoins(d.inventory, 60));
+    EXPECT_EQ(InventoryCoinsExtension::GetCoins(d.inventory), 40);
+    EXPECT_EQ(d.cloud.saves, 1);
+}
+
+TEST(InventoryExtensionTest, ItemConfigListMergeSumsAndSaturates)
+{
+    const struct {
+        ItemConfig added;
+        std::int32_t count, seconds;
+    } cases[] = {
+        {{"x", 2, 30, true}, 3, 90},
+        {{"x", 2, 30, false}, 3, 30},
+        {{"x", 2147483647, 2147483647, true}, 2147483647, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added.ExpandTime);
+        std::vector<ItemConfig> items{{"x", 1, 60, false}};
+        InventoryExtension::AddItems(items, {c.added});
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].Count, c.count);
+        EXPECT_EQ(items[0].Seconds, c.seconds);
+        EXPECT_FALSE(items[0].ExpandTime) << "the stored entry keeps its own ExpandTime";
+    }
+    std::vector<Item> counted;
+    InventoryExtension::AddItems(counted, {{"a", 2}, {"b", 1}, {"a", 2147483647}});
+    ASSERT_EQ(counted.size(), 2u);
+    EXPECT_EQ(counted[0].Count, 2147483647);
+}
+
+TEST(InventoryExtensionTest, NoAdsItemIsALiveEntryOrACountAboveZero)
+{
+    Device d;
+    EXPECT_FALSE(InventoryAdsExtension::HasNoAdsItem(d.inventory));
+    d.inventory.AddItem("item_no_ads", 1);
+    EXPECT_TRUE(InventoryAdsExtension::HasNoAdsItem(d.inventory));
+    d.inventory.RemoveItem("item_no_ads", 1);
+    EXPECT_FALSE(InventoryAdsExtension::HasNoAdsItem(d.inventory)) << "a counted entry at 0";
+    d.inventory.AddTemporaryItem("item_no_ads", 60, true);
+    EXPECT_TRUE(InventoryAdsExtension::HasNoAdsItem(d.inventory));
+    d.time.NowLocalValue = d.time.NowLocalValue + TimeSpan::FromSeconds(60);
+    EXPECT_FALSE(InventoryAdsExtension::HasNoAdsItem(d.inventory)) << "expired, though not yet swept";
 }
 
 } // namespace
