@@ -8,6 +8,8 @@
 #include "korvet/core/logging/Logger.h"
 #include "korvet/native/Native.h"
 #include "korvet/playerdata/inventory/IInventory.h"
+#include "korvet/playerdata/inventory/InventoryExtension.h"
+#include "korvet/playerdata/vip/IVipStatus.h"
 #include "korvet/privacy/ConsentManager.h"
 #include "sdk/crashreporting/CrashReporting.h"
 
@@ -55,7 +57,7 @@ void Ads::OnSingletonReady() { stats = std::make_unique<AdsStats>(*this); }
 void Ads::OnDestruction()
 {
     if (_inventory) _inventory->InventoryChanged().Remove(inventoryToken);
-    if (_vipStatus) _vipStatus->VipChanged().Remove(vipToken);
+    if (_vipStatus) _vipStatus->OnVipGranted().Remove(vipToken);
     if (remote) remote->OnConfigReady().Remove(configToken);
     if (ConsentManager* consent = ConsentManager::Instance()) {
         consent->OnConsentGiven.Remove(givenToken);
@@ -128,7 +130,7 @@ void Ads::ApplyRemoteConfig()
 // ---- Start-up -----------------------------------------------------------------------------------
 
 void Ads::Initialize(const AppDeclinationAndroid& android, const AppDeclinationIOS& ios, IRemoteConfigSystem* remoteConfigSystem,
-                     IAdsVipSource* vipStatus, IInventory* inventory, const ICustomEventLib* customEvents,
+                     IVipStatus* vipStatus, IInventory* inventory, const ICustomEventLib* customEvents,
                      const IModuleStatus* attManager, std::optional<KorvetConfig> korvetConfig)
 {
     _vipStatus = vipStatus;
@@ -149,7 +151,7 @@ void Ads::Initialize(const AppDeclinationAndroid& android, const AppDeclinationI
             ApplyRemoteConfig();
         });
     }
-    if (_vipStatus) vipToken = _vipStatus->VipChanged().Add([this] { OnAdsAllowedMaybeChanged(); });
+    if (_vipStatus) vipToken = _vipStatus->OnVipGranted().Add([this](const std::string&) { OnAdsAllowedMaybeChanged(); });
     if (_inventory) inventoryToken = _inventory->InventoryChanged().Add([this] { OnAdsAllowedMaybeChanged(); });
     if (ConsentManager* consent = ConsentManager::Instance()) {
         givenToken = consent->OnConsentGiven.Add([this](ConsentType type) { OnConsentGiven(type); });
@@ -244,7 +246,7 @@ void Ads::FinalizeModule()
 
 bool Ads::AreAdsDisabledByItem() const
 {
-    return _inventory && InventoryExtension::HasTemporaryOrPersistentItem(*_inventory, ItemNoAds);
+    return _inventory && InventoryAdsExtension::HasNoAdsItem(*_inventory);
 }
 
 bool Ads::AreAdsDisabledByVip() const

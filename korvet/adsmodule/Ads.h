@@ -15,11 +15,11 @@
 
 #include "korvet/ads/AdsConfig.h"
 #include "korvet/adsmodule/AdVisibilityBan.h"
-#include "korvet/adsmodule/AdsSources.h"
 #include "korvet/adsmodule/AdsStats.h"
 #include "korvet/adsmodule/BannerAds.h"
 #include "korvet/adsmodule/FullScreenAds.h"
 #include "korvet/core/config/KorvetConfig.h"
+#include "korvet/core/modules/ModuleStatus.h"
 #include "korvet/core/modules/PersistentSingleton.h"
 #include "korvet/privacy/ConsentProviders.h"
 
@@ -37,6 +37,7 @@ class IAdsMediation;
 class ICustomEventLib;
 class IInventory;
 class IRemoteConfigSystem;
+class IVipStatus;
 
 class Ads : public PersistentSingleton<Ads>, public IModuleStatus, public IModuleStatusSetter {
 public:
@@ -56,7 +57,7 @@ public:
     // The module's initialization action; returns at once, the rest runs on a routine.
     // The two app configurations must outlive the module (the start-up's, or a test's).
     void Initialize(const AppDeclinationAndroid& android, const AppDeclinationIOS& ios, IRemoteConfigSystem* remoteConfigSystem,
-                    IAdsVipSource* vipStatus, IInventory* inventory, const ICustomEventLib* customEvents,
+                    IVipStatus* vipStatus, IInventory* inventory, const ICustomEventLib* customEvents,
                     const IModuleStatus* attManager, std::optional<KorvetConfig> korvetConfig);
     ModuleStatus Status() const override { return status; }
     bool UseInternalStatus() const override { return true; }
@@ -123,7 +124,7 @@ private:
     AdVisibilityBan _gdprAdVisibilityBan{"GDPR not accepted."};
     AdVisibilityBan _fullscreenAdVisibilityBan{"Another fullscreen ad playing"};
     std::shared_ptr<IAdsMediation> mediation;
-    IAdsVipSource* _vipStatus = nullptr;
+    IVipStatus* _vipStatus = nullptr;
     IInventory* _inventory = nullptr;
     const ICustomEventLib* _customEvents = nullptr;
     const IModuleStatus* _attManager = nullptr;

@@ -8,31 +8,13 @@
 #include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/core/startup/KorvetModuleTable.h"
-#include "korvet/core/startup/StandInModules.h"
 #include "korvet/customevents/CustomEventLib.h"
-#include "korvet/playerdata/inventory/IInventory.h"
+#include "korvet/playerdata/inventory/Inventory.h"
+#include "korvet/playerdata/vip/VipStatus.h"
+#include "korvet/privacy/att/AttManager.h"
 
 namespace korvet {
 
-namespace {
-
-// The VIP module as the start-up provides it today: its status, and no benefit that turns
-// adverts off.
-class VipStandInSource : public IAdsVipSource {
-public:
-    ModuleStatus Status() const override
-    {
-        const IModuleStatus* vip = NeighbourStandIn::Instance("VipStatus");
-        return vip ? vip->Status() : ModuleStatus::WaitingInitialization;
-    }
-    bool IsNoAds() const override { return false; }
-    engine::Event<>& VipChanged() override { return changed; }
-
-private:
-    engine::Event<> changed;
-};
-
-} // namespace
 
 void AdsModuleBinding::Install()
 {
@@ -40,13 +22,11 @@ void AdsModuleBinding::Install()
     ModuleBinding binding;
     binding.createInstance = [] { return static_cast<engine::Component*>(Ads::Instance()); };
     binding.initialize = [](KorvetInitializer& initializer) {
-        static VipStandInSource vip;
         const bool vipEnabled = initializer.Configuration().VipEnabled;
-        const IModuleStatus* gate = NeighbourStandIn::Instance("AttManager");
         KorvetAdsWrapper::Create();
         Ads::Instance()->Initialize(initializer.AndroidConfiguration(), initializer.IosConfiguration(),
-                                    ServiceLocator<IRemoteConfigSystem>::Instance(), vipEnabled ? &vip : nullptr,
-                                    ServiceLocator<IInventory>::Instance(), CustomEventLib::Instance(), gate,
+                                    ServiceLocator<IRemoteConfigSystem>::Instance(), vipEnabled ? VipStatus::Instance() : nullptr,
+                                    Inventory::Instance(), CustomEventLib::Instance(), AttManager::Instance(),
                                     initializer.GetKorvetConfig());
     };
     KorvetModuleBindings::Set("Ads", std::move(binding));

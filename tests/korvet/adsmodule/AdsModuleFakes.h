@@ -5,8 +5,8 @@
 // the scripted unit ids.
 
 #include "korvet/ads/AdUnits.h"
-#include "korvet/adsmodule/AdsSources.h"
 #include "korvet/core/config/AppDeclination.h"
+#include "korvet/core/modules/ModuleStatus.h"
 #include "korvet/customevents/ICustomEventLib.h"
 
 #include <functional>
@@ -101,15 +101,6 @@ struct FakeCustomEvents : ICustomEventLib {
     float AllAdsRatio() const override { return 0.0f; }
     int days = 0;
     std::int64_t launches = 0, games = 0;
-};
-
-struct FakeVip : IAdsVipSource {
-    ModuleStatus Status() const override { return status; }
-    bool IsNoAds() const override { return noAds; }
-    engine::Event<>& VipChanged() override { return changed; }
-    ModuleStatus status = ModuleStatus::Initializing;
-    bool noAds = false;
-    engine::Event<> changed;
 };
 
 struct FakeGate : IModuleStatus {

@@ -3,8 +3,10 @@
 #include "korvet/ads/AdmobMediation.h"
 #include "korvet/ads/EmptyUnits.h"
 #include "korvet/adsmodule/KorvetAdsWrapper.h"
+#include "korvet/adsmodule/NoAdsItem.h"
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/native/Native.h"
+#include "korvet/playerdata/vip/VipStatusFake.h"
 #include "korvet/playerdata/cloud/MockCloud.h"
 #include "korvet/playerdata/inventory/Inventory.h"
 #include "korvet/privacy/ConsentManager.h"
@@ -48,7 +50,7 @@ protected:
         for (const char* id : {BannerId, MrecId, InterstitialId, RewardedId, FastRewardedId}) Script().Fill(0.1).For(id);
     }
 
-    Ads& Start(IAdsVipSource* vipSource = nullptr, IInventory* inventory = nullptr)
+    Ads& Start(IVipStatus* vipSource = nullptr, IInventory* inventory = nullptr)
     {
         Ads* ads = Ads::Instance();
         KorvetConfig korvet;
@@ -66,7 +68,7 @@ protected:
     AppDeclinationAndroid android = TestAndroidDeclination();
     AppDeclinationIOS ios;
     RemoteConfigSystemFake remote;
-    FakeVip vip;
+    VipStatusFake vip;
     FakeGate gate;
     FakeCustomEvents metrics;
     Pocket pocket;   // outlives the module, which goes in TearDown
@@ -86,7 +88,7 @@ TEST_F(AdsModuleTest, UnitsAreMadeOnlyOnceVipAndTheGateHaveFinishedInAnyStatus)
         Ads::ResetForTests();
         Native::SetPlatform(Native::Platform::Android);
         for (const char* id : {BannerId, MrecId, InterstitialId, RewardedId}) Script().Fill(0.1).For(id);
-        vip.status = c.vip == Vip::Ready ? ModuleStatus::Ready : c.vip == Vip::Error ? ModuleStatus::Error : ModuleStatus::Initializing;
+        vip.StatusValue = c.vip == Vip::Ready ? ModuleStatus::Ready : c.vip == Vip::Error ? ModuleStatus::Error : ModuleStatus::Initializing;
         gate.status = c.gateLater ? ModuleStatus::Initializing : ModuleStatus::Ready;
         Ads& ads = Start(c.vip == Vip::None ? nullptr : &vip);
         EXPECT_EQ(ads.Status(), ModuleStatus::Initializing);
@@ -95,7 +97,7 @@ TEST_F(AdsModuleTest, UnitsAreMadeOnlyOnceVipAndTheGateHaveFinishedInAnyStatus)
         EXPECT_EQ(ads.Mediation() == nullptr, waiting);
         EXPECT_EQ(Ads::Footer() == nullptr, waiting);
         if (c.vip == Vip::Later) {
-            vip.status = ModuleStatus::Ready;
+            vip.StatusValue = ModuleStatus::Ready;
             Wait(0.3);
             EXPECT_EQ(ads.Mediation() == nullptr, c.gateLater);   // now the gate's turn
         }
@@ -168,12 +170,15 @@ TEST_F(AdsModuleTest, RebuildsFollowOnlyAChangeOfTheAnswerAndWaitForAnOpenAdvert
     EXPECT_TRUE(Ads::Footer()->HoldsBan(popup));   // the popup's ban passed over
 
     // A temporary item twice: one item that ends two hours after the first grant; then adverts return.
-    pocket.inventory.RemoveItem(Ads::ItemNoAds, 1);
+    InventoryAdsExtension::AddNoAdsItem(pocket.inventory);
+    EXPECT_EQ(pocket.inventory.GetItemsCount(Ads::ItemNoAds), 1);
+    InventoryAdsExtension::RemoveNoAdsItem(pocket.inventory);
     Wait(0.5);
     EXPECT_FALSE(Empty(ads));
-    pocket.inventory.AddTemporaryItem(Ads::ItemNoAds, 3600, true);
+    InventoryAdsExtension::AddTemporaryNoAdsItem(pocket.inventory);
     pocket.time.NowLocalValue = pocket.time.NowLocalValue + TimeSpan::FromSeconds(30 * 60.0);
-    pocket.inventory.AddTemporaryItem(Ads::ItemNoAds, 3600, true);
+    InventoryAdsExtension::AddTemporaryNoAdsItem(pocket.inventory);
+    EXPECT_EQ(pocket.inventory.GetTemporaryItems().size(), 1u);
     Wait(0.5);
     EXPECT_TRUE(Empty(ads));
     pocket.time.NowLocalValue = pocket.time.NowLocalValue + TimeSpan::FromSeconds(89 * 60.0);
@@ -227,6 +232,20 @@ TEST_F(AdsModuleTest, AChangeBeforeTheSetUpIsIgnoredAndTheSetUpReadsTheAnswer)
     gate.status = ModuleStatus::Ready;
     UntilReady(ads);
     EXPECT_TRUE(Empty(ads));
+}
+
+TEST_F(AdsModuleTest, AVipBenefitWithoutAdvertsRebuildsTheUnits)
+{
+    VipStatusFake& vipReady = vip;
+    vipReady.StatusValue = ModuleStatus::Ready;
+    Ads& ads = Start(&vipReady);
+    UntilReady(ads);
+    EXPECT_FALSE(Empty(ads));
+    vipReady.NoAds = true;
+    vipReady.OnVipGranted().Invoke("vip_week");
+    Wait(0.5);
+    EXPECT_TRUE(Empty(ads));
+    EXPECT_FALSE(ads.AreAdsAllowed());
 }
 
 } // namespace
