@@ -20,7 +20,8 @@ namespace korvet {
 
 namespace {
 
-bool IsDone(const IModuleStatus* module) { return !module || IsFinished(module->Status()); }
+template <class T>
+bool IsDone(const Dependency<T>& module) { return !module || IsFinished(module->Status()); }
 
 } // namespace
 
@@ -123,7 +124,7 @@ std::shared_ptr<AdsConfig> Ads::FillConfig(const AppDeclinationAndroid& android,
 
 void Ads::ApplyRemoteConfig()
 {
-    config = FillConfig(*androidDeclination, *iosDeclination, remote);
+    config = FillConfig(*androidDeclination, *iosDeclination, remote.Get());
     _showFooterOnInitialize = config->ShowFooterOnInitialize;
 }
 
@@ -246,7 +247,7 @@ void Ads::FinalizeModule()
 
 bool Ads::AreAdsDisabledByItem() const
 {
-    return _inventory && InventoryAdsExtension::HasNoAdsItem(*_inventory);
+    return _inventory && InventoryAdsExtension::HasNoAdsItem(*_inventory.Get());
 }
 
 bool Ads::AreAdsDisabledByVip() const

@@ -39,6 +39,26 @@ class IInventory;
 class IRemoteConfigSystem;
 class IVipStatus;
 
+// A service the module reads but does not own. When it is an engine object it may be destroyed
+// first (at shut-down); then it reads null.
+template <class T>
+class Dependency {
+public:
+    Dependency() = default;
+    Dependency(T* service) : service(service), object(const_cast<engine::Object*>(dynamic_cast<const engine::Object*>(service)))
+    {
+        isObject = object.Get() != nullptr;
+    }
+    T* Get() const { return !service || (isObject && !object.Get()) ? nullptr : service; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    T* service = nullptr;
+    engine::Handle<engine::Object> object;
+    bool isObject = false;
+};
+
 class Ads : public PersistentSingleton<Ads>, public IModuleStatus, public IModuleStatusSetter {
 public:
     static constexpr const char* ItemNoAds = "item_no_ads";
@@ -124,14 +144,14 @@ private:
     AdVisibilityBan _gdprAdVisibilityBan{"GDPR not accepted."};
     AdVisibilityBan _fullscreenAdVisibilityBan{"Another fullscreen ad playing"};
     std::shared_ptr<IAdsMediation> mediation;
-    IVipStatus* _vipStatus = nullptr;
-    IInventory* _inventory = nullptr;
+    Dependency<IVipStatus> _vipStatus;
+    Dependency<IInventory> _inventory;
     const ICustomEventLib* _customEvents = nullptr;
-    const IModuleStatus* _attManager = nullptr;
+    Dependency<const IModuleStatus> _attManager;
     std::optional<KorvetConfig> _korvetConfig;
     const AppDeclinationAndroid* androidDeclination = nullptr;
     const AppDeclinationIOS* iosDeclination = nullptr;
-    IRemoteConfigSystem* remote = nullptr;
+    Dependency<IRemoteConfigSystem> remote;
     std::shared_ptr<AdsConfig> config;
     std::unique_ptr<FooterAd> footerAd;
     std::unique_ptr<MrecAd> mrecAd;
