@@ -6,6 +6,7 @@
 #include "korvet/core/data/DataCache.h"
 #include "korvet/core/events/EventManager.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/platform/AnalyticsCollection.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,7 @@ TEST_F(AdsStatsTest, TheRevenueEventCountsEveryImpressionOfTheRun)
     for (int i = 0; i < 3; ++i) hub.EmitImpressionBanner();
     hub.EmitImpressionInterstitial();
     sdk::Analytics::ResetForTests();
+    sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);
     AdsReporting::SendLtvEvents({1200, "USD", "banner", "unit", std::string("adapter"), hub.ImpressionBanner});
     const auto events = sdk::Analytics::Events();
     ASSERT_EQ(events.size(), 1u);
