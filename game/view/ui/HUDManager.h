@@ -69,6 +69,7 @@ public:
     engine::Handle<engine::RectTransform> topHUD; // the top bar
     engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
     engine::Handle<HUDButtonsNormal> HUDNormal;
+    engine::Handle<HUDButtonsNormal> HUDDailyChallenge; // optional: the ribbon of dated games
     engine::Handle<HUDButtonsNormal> CurrentHUDButtonsRibbon;
 
     void Init(bool isDailyChallenge, bool isPortraitHUD);
