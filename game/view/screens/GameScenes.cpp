@@ -168,9 +168,9 @@ void BuildSplashScene(engine::Scene&)
     // Only the picture of the current orientation is decoded; the view loads the other itself
     // should the orientation change before it starts.
     if (OrientationManager::CurrentOrientation() == engine::ScreenOrientation::LandscapeLeft) {
-        view.landscapeSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::LandscapePicture);
+        view.landscapeSplashScreen = SplashScreenView::Picture(true);
     } else {
-        view.portraitSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::PortraitPicture);
+        view.portraitSplashScreen = SplashScreenView::Picture(false);
     }
 }
 
