@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -125,11 +126,19 @@ std::vector<RowSpan> SpansOf(const std::uint8_t* rgba, int width, int height) {
     return spans;
 }
 
+// RGBA bytes read as one little-endian word are 0xAABBGGRR: red and blue change places. Whole
+// words, so the loop vectorises.
 KV_HOT_LOOP void CopyPixels(std::uint32_t* dst, const std::uint8_t* src, int count) {
     for (int i = 0; i < count; ++i) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        std::uint32_t v;
+        std::memcpy(&v, src + static_cast<std::ptrdiff_t>(i) * 4, 4);
+        dst[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+#else
         const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(i) * 4;
         dst[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
                  (static_cast<std::uint32_t>(p[1]) << 8) | static_cast<std::uint32_t>(p[2]);
+#endif
     }
 }
 
