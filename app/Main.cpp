@@ -9,9 +9,11 @@
 #include "engine/core/Log.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "game/view/sharing/SharingManager.h"
 #include "game/view/themes/EssentialResources.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
+#include "korvet/apprating/AppRatingModule.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
         korvet::PlayerDataModuleBindings::Install();
         korvet::Statistics::InstallModuleBinding();
         korvet::LocalNotifications::InstallModuleBinding();
+        korvet::AppRatingModule::InstallModuleBinding();
+        solitaire::SharingManager::InstallModuleBinding();
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::CrossPromo::InstallModuleBindings();
         korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);

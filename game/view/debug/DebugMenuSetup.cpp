@@ -2,12 +2,14 @@
 
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/debug/SolitaireDebugPage.h"
+#include "game/view/sharing/SharingDebugMenu.h"
 #include "engine/core/GameObject.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
+#include "korvet/apprating/AppRatingDebugMenu.h"
 #include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
@@ -22,6 +24,8 @@ void RegisterDebugPages()
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
+    korvet::RegisterAppRatingDebugPage();
+    korvet::DebugMenuPageRegistry::Register<SharingDebugMenu>("SharingDebugMenu");
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
