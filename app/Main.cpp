@@ -11,6 +11,9 @@
 #include "game/view/screens/GameScenes.h"
 #include "game/view/sharing/SharingManager.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/analytics/Analytics.h"
+#include "korvet/analytics/AnalyticsModuleBindings.h"
+#include "korvet/ads/AdsReporting.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/apprating/AppRatingModule.h"
@@ -53,6 +56,12 @@ int main(int argc, char** argv)
         korvet::RemoteConfigModuleBindings::Install();
         korvet::CustomEventModuleBindings::Install();
         korvet::PlayerDataModuleBindings::Install();
+        korvet::AnalyticsModuleBindings::Install();
+        // The ad units' reports reach the analytics catalogue.
+        korvet::AdsReporting::SetAdAnalyticsSink([](korvet::AdvertType type, korvet::AdvertEvent event) {
+            korvet::Analytics::SendAdAnalytics(static_cast<korvet::AdvertisementType>(type),
+                                               static_cast<korvet::AdvertisementEvent>(event));
+        });
         korvet::Statistics::InstallModuleBinding();
         korvet::LocalNotifications::InstallModuleBinding();
         korvet::AppRatingModule::InstallModuleBinding();

@@ -25,6 +25,7 @@ namespace engine {
 namespace {
 
 constexpr int kEvictAfterFrames = 300;        // GPU copies unused this long are freed
+constexpr std::size_t kKeptConversionBytes = 512 * 1024;
 // Textures are kept in the layout of the surfaces drawn into (32-bit, alpha in the top byte): SDL's
 // software renderer blits between equal layouts with its fast loops.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -165,9 +166,11 @@ struct SdlRenderer::State {
     static constexpr int kScaledMaxPixels = 4096 * 4096 / 4;   // larger areas are scaled as drawn
 
     struct FontEntry {
-        std::vector<char> bytes;             // kept alive while the font is open
+        std::shared_ptr<const std::vector<char>> bytes;   // kept alive while the font is open
         FontPtr font;
     };
+    // Each font file read once, shared by every size opened from it.
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<char>>> fontFiles;
     std::unordered_map<std::string, std::unique_ptr<FontEntry>> fonts;   // null: cannot be opened
 
     struct TextEntry {
@@ -194,6 +197,7 @@ struct SdlRenderer::State {
         scaled.clear();
         textures.clear();
         fonts.clear();
+        fontFiles.clear();
         renderer.reset();
         surface.reset();
         if (ttfReady) {
@@ -257,12 +261,16 @@ struct SdlRenderer::State {
 
     std::unique_ptr<FontEntry> OpenFontFile(const std::string& path, int px, int synthetic) {
         auto entry = std::make_unique<FontEntry>();
-        entry->bytes = ReadFile(path);
-        if (entry->bytes.empty()) {
+        auto& file = fontFiles[path];
+        if (!file) {
+            file = std::make_shared<const std::vector<char>>(ReadFile(path));
+        }
+        entry->bytes = file;
+        if (entry->bytes->empty()) {
             Log::Warning("font file " + path + " could not be read");
             return nullptr;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes.data(), static_cast<int>(entry->bytes.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(entry->bytes->data(), static_cast<int>(entry->bytes->size()));
         if (rw == nullptr) {
             LogSdlError("SDL_RWFromConstMem (font)");
             return nullptr;
@@ -404,11 +412,14 @@ struct SdlRenderer::State {
     // RGBA bytes into a texture of kTextureFormat.
     bool UpdateTexture(SDL_Texture* target, const std::vector<std::uint8_t>& rgba, int width, int height) {
         converted.resize(rgba.size());
-        if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, kTextureFormat,
-                              converted.data(), width * 4) != 0) {
-            return false;
+        const bool done = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, kTextureFormat,
+                                            converted.data(), width * 4) == 0 &&
+                          SDL_UpdateTexture(target, nullptr, converted.data(), width * 4) == 0;
+        // A card-sized buffer is kept for the next upload; a picture-sized one is not.
+        if (converted.size() > kKeptConversionBytes) {
+            std::vector<std::uint8_t>().swap(converted);
         }
-        return SDL_UpdateTexture(target, nullptr, converted.data(), width * 4) == 0;
+        return done;
     }
 
     static bool IsOpaque(const std::vector<std::uint8_t>& rgba) {
@@ -420,7 +431,7 @@ struct SdlRenderer::State {
         return true;
     }
 
-    // Bilinear samples for a copy larger than its source (premultiplied, like BoxScale).
+    // Bilinear samples for a copy larger than its source (premultiplied, like BoxFilter).
     static std::vector<std::uint8_t> BilinearScale(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
         std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
         const std::vector<std::uint8_t>& in = texture.Pixels();
@@ -460,41 +471,6 @@ struct SdlRenderer::State {
         return out;
     }
 
-    // Averages every source pixel under each destination pixel, in premultiplied alpha so that
-    // transparent edges do not darken.
-    static std::vector<std::uint8_t> BoxScale(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
-        const std::vector<std::uint8_t>& in = texture.Pixels();
-        const int tw = texture.Width();
-        for (int dy = 0; dy < dh; ++dy) {
-            const int y0 = src.y + dy * src.h / dh;
-            const int y1 = std::max(y0 + 1, src.y + (dy + 1) * src.h / dh);
-            for (int dx = 0; dx < dw; ++dx) {
-                const int x0 = src.x + dx * src.w / dw;
-                const int x1 = std::max(x0 + 1, src.x + (dx + 1) * src.w / dw);
-                std::uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
-                for (int y = y0; y < y1; ++y) {
-                    const std::uint8_t* p = in.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x0)) * 4;
-                    for (int x = x0; x < x1; ++x, p += 4) {
-                        r += static_cast<std::uint64_t>(p[0]) * p[3];
-                        g += static_cast<std::uint64_t>(p[1]) * p[3];
-                        b += static_cast<std::uint64_t>(p[2]) * p[3];
-                        a += p[3];
-                        ++n;
-                    }
-                }
-                std::uint8_t* q = out.data() + (static_cast<std::size_t>(dy) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(dx)) * 4;
-                if (a > 0) {
-                    q[0] = static_cast<std::uint8_t>(r / a);
-                    q[1] = static_cast<std::uint8_t>(g / a);
-                    q[2] = static_cast<std::uint8_t>(b / a);
-                }
-                q[3] = static_cast<std::uint8_t>(a / n);
-            }
-        }
-        return out;
-    }
-
     // The resampled copy of `src` at dw x dh, when it exists or may be made now; else null.
     ScaledCopy* ScaledFor(const Texture& texture, const SDL_Rect& src, int dw, int dh) {
         const ScaledKey key{texture.Id(), texture.Version(), src.x, src.y, src.w, src.h, dw, dh};
@@ -523,7 +499,7 @@ struct SdlRenderer::State {
         const bool larger = dw >= src.w && dh >= src.h;
         const std::vector<std::uint8_t> pixels = larger && texture.filterMode == FilterMode::Bilinear
                                                      ? BilinearScale(texture, src, dw, dh)
-                                                     : BoxScale(texture, src, dw, dh);
+                                                     : BoxFilter(texture, src.x, src.y, src.w, src.h, dw, dh);
         copy.texture.reset(SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, dw, dh));
         if (!copy.texture) {
             LogSdlError("SDL_CreateTexture (scaled copy)");
@@ -741,6 +717,10 @@ struct SdlRenderer::State {
                 area = SDL_Rect{0, 0, dw, dh};
                 target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
             }
+        }
+        // A texture already at the drawn size lands on the same whole pixels a resampled copy would.
+        if (dw > 0 && dh > 0 && src.w == dw && src.h == dh) {
+            target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
         }
         // The whole texture goes to the renderer only when it is drawn itself, not through a copy.
         if (texture == nullptr) {

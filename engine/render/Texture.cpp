@@ -102,6 +102,69 @@ std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, c
     return texture;
 }
 
+std::optional<std::pair<int, int>> Texture::PngSize(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // The signature, then the IHDR chunk: length, type, width, height (big-endian).
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    const auto word = [&bytes](std::size_t at) {
+        return (static_cast<std::uint32_t>(bytes[at]) << 24) | (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | static_cast<std::uint32_t>(bytes[at + 3]);
+    };
+    const std::uint32_t w = word(16);
+    const std::uint32_t h = word(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int sw, int sh, int dw, int dh) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+    const std::vector<std::uint8_t>& in = texture.Pixels();
+    const int tw = texture.Width();
+    for (int dy = 0; dy < dh; ++dy) {
+        const int y0 = sy + dy * sh / dh;
+        const int y1 = std::max(y0 + 1, sy + (dy + 1) * sh / dh);
+        for (int dx = 0; dx < dw; ++dx) {
+            const int x0 = sx + dx * sw / dw;
+            const int x1 = std::max(x0 + 1, sx + (dx + 1) * sw / dw);
+            std::uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* p = in.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x0)) * 4;
+                for (int x = x0; x < x1; ++x, p += 4) {
+                    r += static_cast<std::uint64_t>(p[0]) * p[3];
+                    g += static_cast<std::uint64_t>(p[1]) * p[3];
+                    b += static_cast<std::uint64_t>(p[2]) * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            }
+            std::uint8_t* q = out.data() + (static_cast<std::size_t>(dy) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(dx)) * 4;
+            if (a > 0) {
+                q[0] = static_cast<std::uint8_t>(r / a);
+                q[1] = static_cast<std::uint8_t>(g / a);
+                q[2] = static_cast<std::uint8_t>(b / a);
+            }
+            q[3] = static_cast<std::uint8_t>(a / n);
+        }
+    }
+    return out;
+}
+
+Texture Texture::Reduced(int w, int h) const {
+    w = std::clamp(w, 1, std::max(1, width));
+    h = std::clamp(h, 1, std::max(1, height));
+    Texture copy(w, h, format, mipmaps);
+    copy.name = name;
+    copy.filterMode = filterMode;
+    if (width > 0 && height > 0) {
+        copy.pixels = BoxFilter(*this, 0, 0, width, height, w, h);
+    }
+    return copy;
+}
+
 Texture Texture::Clone() const {
     Texture copy(width, height, format, mipmaps);
     copy.name = name;

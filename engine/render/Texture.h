@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,7 +28,13 @@ public:
     // Decodes PNG (or any format SDL_image reads) from memory; nothing, with a log line naming
     // `name`, when the bytes are not an image.
     static std::optional<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // The pixel size a PNG says it has, read from its header without decoding; nothing when the
+    // bytes do not start as a PNG.
+    static std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& bytes);
     Texture Clone() const;
+    // The texture at `width` x `height` (smaller than the area it is made from), each pixel the
+    // average of the pixels it covers, in premultiplied alpha so transparent edges do not darken.
+    Texture Reduced(int width, int height) const;
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -55,5 +62,8 @@ private:
     std::uint32_t version = 0;
     std::vector<std::uint8_t> pixels;
 };
+
+// RGBA pixels of the area (sx, sy, sw, sh) of `texture` averaged down to dw x dh, as `Reduced`.
+std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int sw, int sh, int dw, int dh);
 
 }  // namespace engine

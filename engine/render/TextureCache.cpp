@@ -24,26 +24,56 @@ TextureCache& TextureCache::Instance() {
 
 void TextureCache::ResetForTests() { Slot().reset(); }
 
-const Texture* TextureCache::GetTexture(const std::string& name) {
+TextureCache::Entry& TextureCache::Load(const std::string& name) {
     auto it = textures.find(name);
     if (it != textures.end()) {
-        return it->second.get();
+        return it->second;
     }
-    std::unique_ptr<Texture> loaded;
+    Entry entry;
     if (auto bytes = Resources::LoadBytes(name)) {
         if (auto texture = Texture::Decode(*bytes, name)) {
-            loaded = std::make_unique<Texture>(std::move(*texture));
+            const auto limit = limits.find(name);
+            if (limit != limits.end() && texture->Width() > 0 &&
+                (texture->Width() > limit->second.width || texture->Height() > limit->second.height)) {
+                const int fullWidth = texture->Width();
+                *texture = texture->Reduced(std::min(fullWidth, limit->second.width),
+                                            std::min(texture->Height(), limit->second.height));
+                entry.reduction = static_cast<float>(texture->Width()) / static_cast<float>(fullWidth);
+            }
+            entry.texture = std::make_unique<Texture>(std::move(*texture));
         }
     } else {
         Log::Warning("texture \"" + name + "\" not found among the resources");
     }
-    return textures.emplace(name, std::move(loaded)).first->second.get();
+    return textures.emplace(name, std::move(entry)).first->second;
 }
 
+const Texture* TextureCache::GetTexture(const std::string& name) { return Load(name).texture.get(); }
+
 Sprite TextureCache::GetSprite(const std::string& name, float pixelsPerUnit) {
-    Sprite sprite = Sprite::Create(GetTexture(name), pixelsPerUnit);
+    const Entry& entry = Load(name);
+    Sprite sprite = Sprite::Create(entry.texture.get(), pixelsPerUnit * entry.reduction);
     sprite.name = name;
     return sprite;
+}
+
+bool TextureCache::CanLoad(const std::string& name) {
+    if (auto it = textures.find(name); it != textures.end()) {
+        return it->second.texture != nullptr;
+    }
+    auto bytes = Resources::LoadBytes(name);
+    if (bytes && Texture::PngSize(*bytes)) {
+        return true;
+    }
+    return bytes && GetTexture(name) != nullptr;
+}
+
+void TextureCache::LimitDecodedSize(const std::string& name, int maxWidth, int maxHeight) {
+    if (maxWidth > 0 && maxHeight > 0) {
+        limits[name] = Size{maxWidth, maxHeight};
+    } else {
+        limits.erase(name);
+    }
 }
 
 const Texture* TextureCache::Add(const std::string& name, Texture texture) {
@@ -52,7 +82,9 @@ const Texture* TextureCache::Add(const std::string& name, Texture texture) {
         key = name + "#" + std::to_string(n);
     }
     texture.name = key;
-    return textures.emplace(key, std::make_unique<Texture>(std::move(texture))).first->second.get();
+    Entry entry;
+    entry.texture = std::make_unique<Texture>(std::move(texture));
+    return textures.emplace(key, std::move(entry)).first->second.texture.get();
 }
 
 }  // namespace engine

@@ -5,7 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <cctype>
 #include <mutex>
+#include <optional>
 
 namespace sdk {
 
@@ -18,6 +24,45 @@ bool initialized = false;
 bool started = false;
 bool stopped = false;
 bool conversionSent = false;
+std::optional<std::string> conversionOverride;
+std::optional<bool> firstLaunch;   // decided once per process
+
+// The first run of a data directory leaves a marker there; without a data directory every run
+// counts as the first.
+bool IsFirstLaunch()
+{
+    if (firstLaunch) return *firstLaunch;
+    const std::filesystem::path& root = engine::Application::PersistentDataPath();
+    if (root.empty()) return *(firstLaunch = true);
+    const std::filesystem::path marker = root / "attribution-installed";
+    std::error_code error;
+    firstLaunch = !std::filesystem::exists(marker, error);
+    if (*firstLaunch) std::ofstream(marker) << "1\n";
+    return *firstLaunch;
+}
+
+std::string ConversionJson()
+{
+    if (conversionOverride) return *conversionOverride;
+    return nlohmann::json{{"af_status", "Organic"}, {"is_first_launch", IsFirstLaunch()}}.dump();
+}
+
+bool Running() { return initialized && started && !stopped; }
+
+std::string Escape(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 // Sends the conversion data once the SDK runs (started and not stopped). Caller holds the lock.
 void MaybeSendConversion()
@@ -27,9 +72,10 @@ void MaybeSendConversion()
     conversionSent = true;
     const bool ok = script.outcome == Outcome::Succeed;
     Attribution::Receiver target = receiver;
+    const std::string conversion = ConversionJson();
     CallbackThread::Shared().Post(
-        [target, ok] {
-            if (ok) target("onConversionDataSuccess", R"({"af_status":"Organic","is_first_launch":true})");
+        [target, ok, conversion] {
+            if (ok) target("onConversionDataSuccess", conversion);
             else target("onConversionDataFail", "attribution stand-in: no conversion data");
         },
         script.delay);
@@ -85,6 +131,40 @@ void Attribution::SendEvent(const std::string& eventName, const std::map<std::st
     OutboxLog::Write("attribution", "sendEvent", {{"eventName", eventName}, {"eventValues", values}});
 }
 
+void Attribution::RecordCrossPromoteImpression(const std::string& appId, const std::string& campaign,
+                                               const std::map<std::string, std::string>& parameters)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!Running()) return;
+        calls.push_back("impression:" + appId + ":" + campaign);
+    }
+    OutboxLog::Write("attribution", "recordCrossPromoteImpression",
+                     {{"appId", appId}, {"campaign", campaign}, {"parameters", parameters}});
+}
+
+void Attribution::AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
+                                        const std::map<std::string, std::string>& parameters, Receiver linkReceiver)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!Running()) return;
+        calls.push_back("click:" + appId + ":" + campaign);
+    }
+    OutboxLog::Write("attribution", "attributeAndOpenStore",
+                     {{"appId", appId}, {"campaign", campaign}, {"parameters", parameters}});
+    if (!linkReceiver) return;
+    std::string link = "https://app.appsflyer.com/" + Escape(appId) + "?pid=af_cross_promotion&c=" + Escape(campaign);
+    for (const auto& [name, value] : parameters) link += "&" + Escape(name) + "=" + Escape(value);
+    CallbackThread::Shared().Post([linkReceiver, link] { linkReceiver("onOpenStoreLinkGenerated", link); });
+}
+
+void Attribution::SetConversionDataForTests(std::string json)
+{
+    std::lock_guard lock(mutex);
+    conversionOverride = std::move(json);
+}
+
 void Attribution::SetScript(Script s)
 {
     std::lock_guard lock(mutex);
@@ -110,6 +190,8 @@ void Attribution::ResetForTests()
     script = {};
     calls.clear();
     initialized = started = stopped = conversionSent = false;
+    conversionOverride.reset();
+    firstLaunch.reset();
 }
 
 } // namespace sdk

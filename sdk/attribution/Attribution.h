@@ -27,10 +27,20 @@ public:
     static bool IsSdkStopped();
     // Sends an in-app event with its values; nothing is sent while the SDK is stopped or not started.
     static void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
+    // Records an impression of a promoted app under a campaign; nothing while stopped.
+    static void RecordCrossPromoteImpression(const std::string& appId, const std::string& campaign,
+                                             const std::map<std::string, std::string>& parameters);
+    // Records a click on a promoted app and generates its https store link, which comes back to
+    // `linkReceiver` as "onOpenStoreLinkGenerated" on the callback thread; nothing while stopped.
+    static void AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
+                                      const std::map<std::string, std::string>& parameters, Receiver linkReceiver);
 
     // ---- Tests ---------------------------------------------------------------------------------
     static void SetScript(Script script);             // the conversion-data answer
-    static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", "event:<name>", ...
+    // The conversion JSON delivered instead of the stand-in's own ({"af_status":"Organic",
+    // "is_first_launch": true only in the first run of a data directory}).
+    static void SetConversionDataForTests(std::string json);
+    static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", "event:<name>", "impression:<app>:<campaign>", "click:<app>:<campaign>"
     static bool ConversionSent();                     // the conversion callback was queued
     static void ResetForTests();
 };

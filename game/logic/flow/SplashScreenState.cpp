@@ -5,13 +5,16 @@
 #include "engine/core/SceneManager.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/privacy/ConsentManager.h"
 #include "sdk/platform/AnalyticsCollection.h"
 
 namespace solitaire {
 
 void SplashScreenState::OnEnter()
 {
-    sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);
+    // Collection starts only with the player's consent; the analytics layer follows later changes.
+    const korvet::ConsentManager* consent = korvet::ConsentManager::Instance();
+    if (consent && consent->IsConsentGiven()) sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);
     engine::SceneManager::LoadSceneAsync(SplashScene);
     engine::SceneManager::sceneLoaded.Add(this, &SplashScreenState::OnSceneLoaded);
 }

@@ -1,5 +1,7 @@
 #include "game/view/board/CardManager.h"
 
+#include <cmath>
+
 #include "game/view/themes/ThemeSprite.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/controller/GameController.h"
@@ -11,6 +13,7 @@
 #include "game/view/themes/ThemeProvider.h"
 #include "engine/core/Log.h"
 #include "engine/input/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -23,6 +26,19 @@ int ClampIndex(int id, int count)
 {
     if (count <= 0) return -1;
     return id < 0 ? 0 : (id >= count ? count - 1 : id);
+}
+
+// A card picture is drawn at the card's size on screen, far smaller than the picture is stored:
+// it is decoded at that size only (the renderer then copies it pixel for pixel).
+const std::string& AtCardSize(const std::string& picture)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (picture.empty() || !camera || camera->orthographicSize <= 0.0f || camera->PixelHeight() <= 0) return picture;
+    const float pixelsPerUnit = static_cast<float>(camera->PixelHeight()) / (2.0f * camera->orthographicSize);
+    const int width = static_cast<int>(std::lround(CardView3D::Width * pixelsPerUnit));
+    const int height = static_cast<int>(std::lround(CardView3D::Height * pixelsPerUnit));
+    engine::TextureCache::Instance().LimitDecodedSize(picture, width, height);
+    return picture;
 }
 } // namespace
 
@@ -117,7 +133,7 @@ engine::Sprite CardManager::GetFrontFaceSpriteForCard(const CardModel& card)
     if (index < 0) return {};
     const auto faceOf = [provider, &card](int theme) -> std::string {
         const auto& faces = provider->Themes[static_cast<std::size_t>(theme)].faceProvider;
-        return faces ? faces->GetSprite(static_cast<int>(card.Suit), card.Value - 1) : std::string();
+        return faces ? AtCardSize(faces->GetSprite(static_cast<int>(card.Suit), card.Value - 1)) : std::string();
     };
     return ThemeSprite(provider->ThemeCount(), index, faceOf, CardPixelsPerUnit);
 }
@@ -129,7 +145,7 @@ engine::Sprite CardManager::GetBackFaceSpriteForCard()
     const int index = ClampIndex(SettingsController::Instance().SettingsData().CardBackThemeID(), provider->ThemeCount());
     if (index < 0) return {};
     return ThemeSprite(
-        provider->ThemeCount(), index, [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].cardBack; },
+        provider->ThemeCount(), index, [provider](int theme) { return AtCardSize(provider->Themes[static_cast<std::size_t>(theme)].cardBack); },
         CardPixelsPerUnit);
 }
 

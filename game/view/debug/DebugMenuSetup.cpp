@@ -13,6 +13,7 @@
 #include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
+#include "korvet/playerdata/pages/AttDebugMenu.h"
 #include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
 namespace solitaire {
@@ -21,6 +22,7 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::RegisterPlayerDataDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();

@@ -10,7 +10,8 @@ namespace {
 
 bool Loads(const std::string& picture)
 {
-    return !picture.empty() && engine::TextureCache::Instance().GetTexture(picture) != nullptr;
+    // Read as far as the header only: the pictures are decoded when first shown, at the size shown.
+    return !picture.empty() && engine::TextureCache::Instance().CanLoad(picture);
 }
 
 bool AllFacesLoad(const CardFaceTheme& theme)

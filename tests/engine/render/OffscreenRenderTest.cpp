@@ -245,6 +245,40 @@ TEST_F(OffscreenRender, MirroredScaledAndTurnedSpritesKeepTheirPixels) {
     }
 }
 
+TEST_F(OffscreenRender, APictureDecodedAtItsDrawnSizeLooksAsTheFullOneDrawnThere) {
+    Texture full(300, 420);                          // a card-sized picture with detail in every pixel
+    for (int y = 0; y < full.Height(); ++y) {
+        for (int x = 0; x < full.Width(); ++x) {
+            full.SetPixel(x, y, Color{(x * 7 % 256) / 255.0f, (y * 13 % 256) / 255.0f, ((x + y) % 256) / 255.0f,
+                                      x < 4 || y < 4 ? 0.5f : 1.0f});
+        }
+    }
+    const Rect at{100.4f, 50.3f, 88.7f, 123.4f};      // not on whole pixels: 89 x 123 drawn
+    const Texture reduced = full.Reduced(89, 123);
+    Renderer& renderer = Graphics::Instance().GetRenderer();
+    const auto draw = [&](const Texture& texture, const std::string& name) {
+        DrawList list;
+        list.AddSprite(&texture, at, Rect{0, 0, 1, 1}, Color::White());
+        renderer.Render(list, Color{0.1f, 0.3f, 0.2f, 1.0f});
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(renderer.SaveLastFrame(path));
+        return path;
+    };
+    const Png a(draw(full, "full.png"));
+    const Png b(draw(reduced, "reduced.png"));
+    ASSERT_TRUE(a.Loaded() && b.Loaded());
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgba p = a.At(x, y);
+            const Rgba q = b.At(x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(Near(a.At(150, 110), 25, 76, 51)) << "the picture was drawn";
+}
+
 TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
     DrawList list;
     list.PushClip(Rect{0, 0, 640, 800});

@@ -56,6 +56,15 @@ protected:
         ASSERT_EQ(IMG_SavePNG(surface, (dir / "Cards" / "Back.png").string().c_str()), 0);
         SDL_FreeSurface(surface);
         std::ofstream(dir / "Cards" / "Broken.png") << "garbage";
+        // 4 x 4 in quadrants: red, green above; blue, half-transparent white below.
+        SDL_Surface* quads = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(quads, nullptr);
+        const SDL_Rect areas[4] = {{0, 0, 2, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 2, 2}};
+        const Uint32 colours[4] = {SDL_MapRGBA(quads->format, 255, 0, 0, 255), SDL_MapRGBA(quads->format, 0, 255, 0, 255),
+                                   SDL_MapRGBA(quads->format, 0, 0, 255, 255), SDL_MapRGBA(quads->format, 255, 255, 255, 128)};
+        for (int i = 0; i < 4; ++i) SDL_FillRect(quads, &areas[i], colours[i]);
+        ASSERT_EQ(IMG_SavePNG(quads, (dir / "Cards" / "Quads.png").string().c_str()), 0);
+        SDL_FreeSurface(quads);
         Resources::SetRoots({dir});
         TextureCache::ResetForTests();
     }
@@ -82,6 +91,44 @@ TEST_F(TextureCacheFixture, LoadsByResourceNameOnceAndKeepsMissesAsNull) {
     EXPECT_EQ(cache.GetTexture("Cards/Missing"), nullptr);
     EXPECT_EQ(cache.GetTexture("Cards/Broken"), nullptr);
     EXPECT_FALSE(cache.GetSprite("../outside").IsValid());
+}
+
+TEST_F(TextureCacheFixture, APictureWithADecodedSizeIsKeptSmallAndKeepsItsWorldSize) {
+    TextureCache& cache = TextureCache::Instance();
+    // Answering whether it loads reads the header only: the size limit set afterwards still counts.
+    EXPECT_TRUE(cache.CanLoad("Cards/Quads"));
+    EXPECT_FALSE(cache.CanLoad("Cards/Broken")) << "not a PNG: decoded to find out";
+    EXPECT_FALSE(cache.CanLoad("Cards/Missing"));
+    cache.LimitDecodedSize("Cards/Quads", 2, 3);
+
+    const Sprite sprite = cache.GetSprite("Cards/Quads", 100.0f);
+    ASSERT_TRUE(sprite.IsValid());
+    ASSERT_EQ(sprite.texture->Width(), 2);
+    ASSERT_EQ(sprite.texture->Height(), 3) << "each side shrinks on its own, never grows";
+    EXPECT_FLOAT_EQ(sprite.WorldSize().x, 0.04f) << "the world size of the full picture";
+    EXPECT_EQ(sprite.texture->GetPixel(0, 0), Color::Red());
+    EXPECT_EQ(sprite.texture->GetPixel(1, 0), Color::Green());
+    EXPECT_EQ(sprite.texture->GetPixel(0, 2), Color::Blue());
+    const Color edge = sprite.texture->GetPixel(1, 2);
+    EXPECT_EQ(edge.r, 1.0f) << "averaged in premultiplied alpha: white stays white at its edge";
+    EXPECT_NEAR(edge.a, 128.0f / 255.0f, 1e-6f);
+
+    cache.LimitDecodedSize("Cards/Back", 1, 1);
+    EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 1);
+    cache.LimitDecodedSize("Cards/Back", 8, 8);
+    EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 1) << "a loaded texture stays as it is";
+}
+
+TEST(Texture, PngSizeComesFromTheHeaderAlone) {
+    std::vector<std::uint8_t> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 0, 1, 44, 0, 0, 1, 164};
+    EXPECT_EQ(Texture::PngSize(header), (std::pair<int, int>{300, 420}));
+    header[12] = 'X';
+    EXPECT_FALSE(Texture::PngSize(header)) << "no IHDR first";
+    EXPECT_FALSE(Texture::PngSize({0x89, 'P', 'N', 'G'})) << "too short";
+    std::vector<std::uint8_t> zero = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0, 0, 0, 0, 1, 164};
+    EXPECT_FALSE(Texture::PngSize(zero)) << "an empty picture";
 }
 
 TEST_F(TextureCacheFixture, TexturesAddedAtRunTimeNeverReplaceOthers) {

@@ -23,6 +23,7 @@
 #include "korvet/core/startup/KorvetInitializer.h"
 #include "korvet/native/Native.h"
 #include "korvet/privacy/ConsentManager.h"
+#include "sdk/platform/AnalyticsCollection.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,30 @@ TEST_F(Flow, PushingAStateThatIsNotRegisteredChangesNothing)
     EXPECT_EQ(Stack(), std::vector<std::string>{"PlayState"});
     machine.RegisterState(std::make_unique<PlayState>(machine)); // a second play state is ignored
     EXPECT_EQ(machine.FindDerivedTypes<State>().size(), 6u);
+}
+
+// A later run with the terms accepted and consent given or not: the splash turns collection on only
+// with consent.
+TEST_F(Flow, TheSplashTurnsAnalyticsCollectionOnOnlyWithConsent)
+{
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent ? "consent given" : "terms accepted, consent not given");
+        if (consent) {
+            TearDown();
+            SetUp();
+        }
+        sdk::AnalyticsCollection::ResetForTests();
+        korvet::Native::SetCountryCodeSetting("FR");
+        korvet::ConsentManager::CreateInstance()->Initialize();
+        Consent().AcceptTerms(consent);
+        ASSERT_EQ(Consent().IsConsentGiven(), consent);
+        engine::Destroy(&Consent().GetGameObject());
+        RunFrames(1);
+
+        Start("FR");
+        ASSERT_EQ(Stack(), std::vector<std::string>{"PlayState"});
+        EXPECT_EQ(sdk::AnalyticsCollection::IsEnabled(), consent);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sdk/ads/AdsSimulator.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/platform/AnalyticsCollection.h"
 
 namespace korvet::testing {
 
@@ -75,6 +76,7 @@ void AdsTest::SetUp()
     ConsentUtilities::ResetForTests();
     AdsReporting::ResetForTests();
     sdk::Analytics::ResetForTests();
+    sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);   // the analytics SDK collects only when on
     ThreadManager::Instance();
     EventManager::CreateInstance();
 }

@@ -6,6 +6,7 @@
 #include "korvet/privacy/ConsentManager.h"
 #include "korvet/privacy/ConsentUtilities.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/platform/AnalyticsCollection.h"
 #include "sdk/attribution/Attribution.h"
 #include "sdk/crashreporting/CrashReporting.h"
 #include "sdk/social/Social.h"
@@ -32,6 +33,7 @@ protected:
     {
         sdk::Social::ResetForTests();
         sdk::Analytics::ResetForTests();
+        sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);   // the analytics SDK collects only when on
         FacebookManager::ResetForTests();
         korvet::DefaultFrameworks::ResetForTests();
         korvet::ConsentManager::ResetForTests();
