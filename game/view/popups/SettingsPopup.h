@@ -40,6 +40,7 @@ public:
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Transform> scrollViewContent;
     std::vector<std::uint8_t> ShareImage;   // PNG shared by the SHARE row; empty: a picture of the screen
+    std::vector<std::string> ganeIcons;   // app icons for the STORE row, one drawn at random
 
     std::function<void()> Initialize(const SettingsPopupSetup& setup);
     void UpdateToogle(SettingsItem item, bool value);

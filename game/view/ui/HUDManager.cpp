@@ -14,6 +14,9 @@
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/FeaturedIcon.h"
+#include "korvet/crosspromo/MiniStore.h"
 #include "korvet/utilities/safearea/DeviceNotchUtility.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -177,7 +180,8 @@ void HUDButtonsNormal::OnMoveCountChanged(int /*moveCount*/, bool undoAvailable)
     // others even when a move makes undo available.
     bool hudInteractable = true;
     if (engine::Transform* parent = GetTransform().Parent()) {
-        if (auto* group = parent->GetGameObject().GetComponent<engine::CanvasGroup>()) hudInteractable = group->interactable;
+        // The HUD's group: on the parent, or above the safe-area panel the ribbon may lie in.
+        if (auto* group = parent->GetGameObject().GetComponentInParent<engine::CanvasGroup>()) hudInteractable = group->interactable;
     }
     if (engine::Graphic* graphic = undo->TargetGraphic()) graphic->SetAlpha(undoAvailable && hudInteractable ? 1.0f : 0.5f);
 }
@@ -209,6 +213,57 @@ void HUDManager::Awake()
     }
 }
 
+void HUDManager::Start()
+{
+    if (engine::Button* button = miniStoreButton.Get()) button->GetGameObject().SetActive(false);
+    StartRoutine(MoreGamesRoutine());
+}
+
+engine::Routine HUDManager::MoreGamesRoutine()
+{
+    co_await engine::WaitUntil{[] {
+        const korvet::CrossPromo* module = korvet::CrossPromo::Instance();
+        return module && module->Ready();
+    }};
+    engine::Button* button = miniStoreButton.Get();
+    if (!button) co_return;
+    if (auto* featured = button->GetGameObject().GetComponent<korvet::AFeaturedIconHandler>()) featured->RefreshIcon();
+    const korvet::CrossPromo* module = korvet::CrossPromo::Instance();
+    button->GetGameObject().SetActive(module && module->Ready());
+}
+
+void HUDManager::OpenMiniStore()
+{
+    korvet::UiMiniStoreIconsPanel* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    if (!miniStore) return;
+    miniStore->Open(this, true);
+    if (miniStoreCloseToken == 0) {
+        engine::Handle<HUDManager> self(this);
+        miniStoreCloseToken = miniStore->OnClose.Add([self] {
+            if (HUDManager* hud = self.Get()) hud->OnMiniStoreClosed();
+        });
+    }
+    if (korvet::CrossPromoServices::Ads().AddFooterBan(MoreGameVisibilityBan)) moreGamesBanHeld = true;
+}
+
+void HUDManager::OnMiniStoreClosed()
+{
+    korvet::UiMiniStoreIconsPanel* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    if (miniStore) {
+        miniStore->Close(true);
+        if (miniStoreCloseToken) miniStore->OnClose.Remove(miniStoreCloseToken);
+    }
+    miniStoreCloseToken = 0;
+    LiftMoreGamesBan();
+}
+
+void HUDManager::LiftMoreGamesBan()
+{
+    if (!moreGamesBanHeld) return;
+    korvet::CrossPromoServices::Ads().RemoveFooterBan(MoreGameVisibilityBan);
+    moreGamesBanHeld = false;
+}
+
 void HUDManager::RefreshAll()
 {
     GameController& controller = GameController::Instance();
@@ -219,6 +274,12 @@ void HUDManager::RefreshAll()
 
 void HUDManager::OnDestroy()
 {
+    // A HUD that goes while its mini store is open must not keep the footer hidden for good.
+    if (miniStoreCloseToken) {
+        if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) miniStore->OnClose.Remove(miniStoreCloseToken);
+        miniStoreCloseToken = 0;
+    }
+    LiftMoreGamesBan();
     if (initSubscribed) {
         if (korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance()) {
             initializer->OnInitialized.Remove(initToken);
@@ -263,12 +324,53 @@ void HUDManager::RefreshMoves(int moves)
 
 void HUDManager::Init(bool isDailyChallenge, bool isPortraitHUD)
 {
+    // Bound once: Init runs for every game, and a second binding would open the store twice a tap.
+    if (engine::Button* button = miniStoreButton.Get(); button && !miniStoreClickBound) {
+        engine::Handle<HUDManager> self(this);
+        button->onClick.Add([self] {
+            if (HUDManager* hud = self.Get()) hud->OpenMiniStore();
+        });
+        miniStoreClickBound = true;
+    }
     HUDButtonsNormal* ribbon = HUDNormal.Get();
     if (!ribbon) return;
     ribbon->GetGameObject().SetActive(true);
     CurrentHUDButtonsRibbon = ribbon;
     ribbon->Initialize(isPortraitHUD);
+    FitToNotches();
     SetActiveTimeAndMoveUI(isDailyChallenge || SettingsController::Instance().SettingsData().TimeOrMoves());
+}
+
+void HUDManager::FitToNotches()
+{
+    HUDButtonsNormal* ribbon = CurrentHUDButtonsRibbon.Get();
+    if (!ribbon) return;
+    // The cut-outs come in screen pixels; the bars are laid out in canvas units.
+    const float ratio = UIManager::ScreenToCanvasHeightRatio();
+    const float top = korvet::DeviceNotchUtility::TopNotchHeight();
+    const float bottom = korvet::DeviceNotchUtility::BottomNotchHeight();
+    // In portrait the top bar's upper edge clears the top cut-out; the bar keeps its height.
+    if (engine::RectTransform* bar = topHUD.Get(); bar && ribbon->isPortrait) {
+        const float height = bar->SizeDelta().y;
+        bar->SetOffsetMax({bar->OffsetMax().x, -top * ratio});
+        bar->SetOffsetMin({bar->OffsetMin().x, -top * ratio - height});
+    }
+    fittedPortrait = ribbon->isPortrait;
+    fittedTop = top;
+    fittedBottom = bottom;
+    fittedRatio = ratio;
+}
+
+void HUDManager::LateUpdate()
+{
+    HUDButtonsNormal* ribbon = CurrentHUDButtonsRibbon.Get();
+    if (!ribbon) return;
+    if (ribbon->isPortrait == fittedPortrait && korvet::DeviceNotchUtility::TopNotchHeight() == fittedTop &&
+        korvet::DeviceNotchUtility::BottomNotchHeight() == fittedBottom && UIManager::ScreenToCanvasHeightRatio() == fittedRatio) {
+        return;
+    }
+    ribbon->ResizeHUD();
+    FitToNotches();
 }
 
 void HUDManager::SetInteractable(bool interactable)

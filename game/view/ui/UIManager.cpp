@@ -1,4 +1,6 @@
 #include "game/view/ui/UIManager.h"
+
+#include "korvet/crosspromo/MiniStore.h"
 #include "korvet/native/NativePopups.h"
 
 #include "game/view/board/BackgroundView.h"
@@ -144,7 +146,10 @@ int UIManager::PopupCount() const
 engine::Transform* UIManager::PopupCanvasTransform() const
 {
     engine::Canvas* canvas = PopupCanvas.Get();
-    return canvas ? &canvas->GetTransform() : nullptr;
+    if (!canvas) return nullptr;
+    // Popups open in the panel fitted to the safe area when the canvas has one.
+    engine::Transform* safeArea = canvas->GetTransform().Find("SafeArea");
+    return safeArea ? safeArea : &canvas->GetTransform();
 }
 
 void UIManager::PushPopup(BasePopup& popup)
@@ -180,6 +185,7 @@ BasePopup* UIManager::OpenPopup(PopupType type, bool shouldCloseOthers)
         if (top->GetName() == name->substr(name->rfind('/') + 1)) return nullptr;
     }
     if (shouldCloseOthers) {
+        if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) miniStore->CloseInternal(false, true);
         while (BasePopup* top = TopPopup()) {
             top->Disappear();
             Prune();
@@ -209,14 +215,30 @@ void UIManager::FitToCanvas(BasePopup& popup) const
     if (!canvas || !rect) return;
     // The scale the popup inherits from the popups it was opened over.
     float inherited = 1.0f;
-    for (engine::Transform* t = rect->Parent(); t && t != &canvas->GetTransform(); t = t->Parent()) {
+    engine::Transform* area = PopupCanvasTransform();
+    for (engine::Transform* t = rect->Parent(); t && t != area && t != &canvas->GetTransform(); t = t->Parent()) {
         inherited *= t->LocalScale().x;
     }
     const engine::Vector2 size = rect->Size();
-    const engine::Vector2 room = canvas->CanvasSize() * (1.0f - 2.0f * popupMargin);
+    auto* areaRect = dynamic_cast<engine::RectTransform*>(area);
+    const engine::Vector2 room = (areaRect ? areaRect->Size() : canvas->CanvasSize()) * (1.0f - 2.0f * popupMargin);
     if (size.x <= 0.0f || size.y <= 0.0f || inherited <= 0.0f) return;
     const float k = std::min({1.0f, room.x / (size.x * inherited), room.y / (size.y * inherited)});
     if (k < 1.0f) rect->SetLocalScale(rect->LocalScale() * k);
+}
+
+void UIManager::OpenMiniStore(const std::string& locationName, bool ignoreTimeScale)
+{
+    if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) {
+        const korvet::NamedCrossPromoLocation location(locationName);
+        miniStore->Open(&location, ignoreTimeScale);
+    }
+}
+
+engine::Event<>* UIManager::MiniStoreClosed()
+{
+    auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    return miniStore ? &miniStore->OnClose : nullptr;
 }
 
 bool UIManager::DisplayPopup(PopupType type, bool shouldCloseOthers)
