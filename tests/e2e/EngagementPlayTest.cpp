@@ -4,6 +4,8 @@
 
 #include "tests/e2e/PlaySession.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/SystemLanguage.h"
 #include "engine/render/Screen.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/model/GameModel.h"
@@ -14,6 +16,11 @@
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/core/web/NetworkReachability.h"
 #include "korvet/core/web/UrlOpener.h"
+#include "korvet/debugmenu/DebugMenuControls.h"
+#include "korvet/debugmenu/DebugMenuPage.h"
+#include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+#include "engine/ui/Text.h"
 #include "korvet/notifications/LocalNotifications.h"
 #include "sdk/dialogs/DialogPanel.h"
 #include "sdk/rating/AppRatingPlugin.h"
@@ -33,6 +40,7 @@ using engine::Vector2;
 struct Screen {
     const char* name;
     bool portrait;
+    engine::SystemLanguage language;
 };
 
 std::function<Vector2()> SixOfHearts()
@@ -66,6 +74,7 @@ class EngagementTest : public ::testing::TestWithParam<Screen> {};
 TEST_P(EngagementTest, AWinAsksForStarsAndTheEndPopupShares)
 {
     const Screen screen = GetParam();
+    engine::Application::SetSystemLanguageForTests(screen.language);
     PlaySetup setup{screen.portrait, false};
     setup.savedGame = NearWinRecord();
     PlaySession play(std::string("engagement_") + screen.name, std::move(setup));
@@ -139,7 +148,58 @@ TEST_P(EngagementTest, AWinAsksForStarsAndTheEndPopupShares)
     EXPECT_NE(line.find("\"picture\":\"share-"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EngagementTest, ::testing::Values(Screen{"landscape", false}, Screen{"portrait", true}),
+// The debug pages of the three modules, each opened on the running program's menu.
+TEST_P(EngagementTest, TheReminderRatingAndSharingPagesOpen)
+{
+    const Screen screen = GetParam();
+    engine::Application::SetSystemLanguageForTests(screen.language);
+    korvet::DebugMenuRemoteConfig::SetDebugDevice(true);
+    PlaySession play(std::string("engagement_pages_") + screen.name, {screen.portrait});
+    korvet::LocalNotifications::InstallModuleBinding();
+    korvet::AppRatingModule::InstallModuleBinding();
+    SharingManager::InstallModuleBinding();
+    play.Then("the library has started", [] { return korvet::AppRatingModule::Instance() && korvet::AppRatingModule::Instance()->Popup(); }, 1200);
+    play.Settle();
+    play.Then("the menu opens", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        if (menu && menu->IsOpened()) return true;
+        if (menu) menu->OpenMenu();
+        return false;
+    }, 120);
+    struct Page {
+        const char* title;
+        const char* control;   // a control the page shows
+        const char* shot;
+    };
+    static const Page pages[] = {{"Local Notifications", "Remove Pending", "notifications_page.png"},
+                                 {"App Rating", "Register Event", "rating_page.png"},
+                                 {"Sharing", "Share", "sharing_page.png"}};
+    for (const Page& page : pages) {
+        play.Then(std::string("show the page ") + page.title, [page] {
+            korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+            const auto titles = menu->ShownTabTitles();
+            for (std::size_t i = 0; i < titles.size(); ++i)
+                if (titles[i] == page.title) menu->OnTabSelected(static_cast<int>(i));
+            return menu->Title->text == page.title;
+        }, 5);
+        play.Frames(3);
+        play.Then(std::string("the page shows ") + page.control, [page] {
+            korvet::DebugMenuPage* shown = korvet::DebugMenuSystem::Instance()->SelectedPage();
+            if (!shown) return false;
+            for (korvet::Control* control : shown->Controls())
+                if (auto* button = dynamic_cast<korvet::ButtonControl*>(control); button && button->LabelText && button->LabelText.Get()->text == page.control)
+                    return true;
+            return false;
+        }, 30);
+        play.Shot(page.shot);
+    }
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EngagementTest,
+                         ::testing::Values(Screen{"landscape_de", false, engine::SystemLanguage::German},
+                                           Screen{"portrait_ja", true, engine::SystemLanguage::Japanese}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
