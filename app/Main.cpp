@@ -11,6 +11,7 @@
 #include "game/view/screens/GameScenes.h"
 #include "game/view/sharing/SharingManager.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/adsmodule/AdsModuleBinding.h"
 #include "korvet/analytics/Analytics.h"
 #include "korvet/analytics/AnalyticsModuleBindings.h"
 #include "korvet/ads/AdsReporting.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::CrossPromo::InstallModuleBindings();
         korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
+        korvet::AdsModuleBinding::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {
