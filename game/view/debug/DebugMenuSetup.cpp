@@ -4,6 +4,7 @@
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "game/view/sharing/SharingDebugMenu.h"
 #include "engine/core/GameObject.h"
+#include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
@@ -28,6 +29,7 @@ void RegisterDebugPages()
     korvet::RegisterLocalNotificationsDebugPage();
     korvet::RegisterAppRatingDebugPage();
     korvet::DebugMenuPageRegistry::Register<SharingDebugMenu>("SharingDebugMenu");
+    korvet::CrossPromoDebugMenu::Register();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 

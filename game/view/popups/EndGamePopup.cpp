@@ -202,6 +202,12 @@ engine::Routine EndGamePopup::StartUp()
         reminders->RegisterRoundAndTryToRequestPermission([self] {
             if (EndGamePopup* popup = self.Get()) popup->OnNewGameButtonClicked();
         });
+    // Then the strip of the studio's other games, once it is built.
+    co_await engine::WaitUntil{[this] {
+        const korvet::UiMoreGamesIconsPanelInitializer* initializer = iconsPanelInitializer.Get();
+        return !initializer || initializer->IsInitialized;
+    }};
+    if (korvet::UiMoreGamesIconsPanel* strip = iconsPanel.Get()) strip->Open(true);
 }
 
 void EndGamePopup::OnNewGameButtonClicked()

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
+#include "korvet/crosspromo/MoreGamesStrip.h"
 #include "engine/math/Color.h"
 
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     engine::Handle<engine::Image> appIcon;         // the picture on the share button
     std::string whatsappIcon = "UI/share_chat", facebookIcon = "UI/share_messenger";   // sprite names
     std::vector<std::uint8_t> ShareImage;          // PNG shared by the share button; empty: the screen
+    // The strip of the studio's other games, opened once it is built.
+    engine::Handle<korvet::UiMoreGamesIconsPanel> iconsPanel;
+    engine::Handle<korvet::UiMoreGamesIconsPanelInitializer> iconsPanelInitializer;
 
     void Initialize(const GameSettingsModel& settings);
     void Appear() override;
