@@ -1101,8 +1101,9 @@ struct SdlRenderer::State {
                 if (a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) {
                     continue;
                 }
-                const int tx = std::clamp(static_cast<int>(std::floor(u0 + a * du)), 0, w - 1);
-                const int ty = std::clamp(static_cast<int>(std::floor(v1 + b * dv)), 0, h - 1);
+                // Inside the quad both are at least 0 (up to rounding), so truncating is flooring.
+                const int tx = std::min(static_cast<int>(std::max(u0 + a * du, 0.0f)), w - 1);
+                const int ty = std::min(static_cast<int>(std::max(v1 + b * dv, 0.0f)), h - 1);
                 const std::uint8_t* texel = pixels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx)) * 4;
                 if (color.a == 255) {
                     BlendPixels(row + x, texel, 1);
