@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "korvet/apprating/IAppRating.h"
 
 #include <algorithm>
 #include <memory>
@@ -374,7 +375,8 @@ engine::Routine GameView::CDelayedDisplayGameResult(bool isChallenge)
     CardList all;
     for (int id = 0; id < cards->ViewCount(); ++id) all.emplace_back(cards->GetView(id));
     co_await engine::WaitForSeconds{BaseAnimation::PlayAnimation(all, AnimationType::EXPLODE)};
-    // No interstitial is shown by this program; the rating prompt has no stand-in here either.
+    // No interstitial is shown by this program; the rating event comes where its close would be.
+    if (korvet::IAppRating* rating = korvet::AppRating::Instance()) rating->RegisterEventAndTryToShowPopup();
     if (isChallenge) {
         // Nothing is shown, but whoever waits for the end popup to close must still hear of it.
         EndGamePopup::CloseEvent().Invoke();
