@@ -3,6 +3,7 @@
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "engine/core/GameObject.h"
+#include "korvet/analytics/AnalyticsDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
@@ -20,6 +21,7 @@ void RegisterDebugPages()
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
+    korvet::DebugMenuPageRegistry::Register<korvet::AnalyticsDebugMenu>("AnalyticsDebugMenu");
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
