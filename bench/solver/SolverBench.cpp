@@ -2,6 +2,7 @@
 // thread: the share of deals it decides, and the median, 99th-percentile and longest time per
 // deal, as counters. One iteration solves all 1,000 deals.
 #include "game/logic/solver/CasualPlayer.h"
+#include "game/logic/solver/DealListBuilder.h"
 #include "game/logic/solver/KlondikeSolver.h"
 #include "game/logic/solver/SeededDeal.h"
 
@@ -58,11 +59,11 @@ void BM_KlondikeSolver_Solve(benchmark::State& state)
 }
 BENCHMARK(BM_KlondikeSolver_Solve)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Rating one deal: 100 simulated players.
+// Rating one deal: 100 simulated players, as attentive as the lists' players under these rules.
 void BM_CasualPlayer_CompletionRate(benchmark::State& state)
 {
     const SolverRules rules = SolverRules::ForMode(state.range(0) == 3, false);
-    const CasualPlayer player;
+    const CasualPlayer player(CasualPlayer::Options{state.range(0) == 3 ? Attention::Normal3 : Attention::Normal1});
     std::uint64_t seed = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(player.CompletionRate(SeededDealText(seed++), rules));

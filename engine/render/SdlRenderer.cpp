@@ -85,6 +85,92 @@ KV_HOT_LOOP void BlendRow(std::uint32_t* row, int count, SDL_Color color, bool h
     }
 }
 
+// The software renderer's own copies of RGBA pictures onto a 0xAARRGGBB target, with the same
+// results as SDL's blits on this layout (checked pixel for pixel by the tests). A row is cut into
+// spans: transparent ends are skipped, the opaque middle is copied, the rest is blended.
+struct RowSpan {
+    int lead;       // first pixel that is not fully transparent
+    int begin;      // the opaque run: [begin, end)
+    int end;
+    int trail;      // one past the last pixel that is not fully transparent
+};
+
+std::vector<RowSpan> SpansOf(const std::uint8_t* rgba, int width, int height) {
+    std::vector<RowSpan> spans(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        const auto alpha = [row](int x) { return row[static_cast<std::size_t>(x) * 4 + 3]; };
+        RowSpan span{width, width, width, width};
+        int x = 0;
+        while (x < width && alpha(x) == 0) {
+            ++x;
+        }
+        span.lead = x;
+        int last = width;
+        while (last > x && alpha(last - 1) == 0) {
+            --last;
+        }
+        span.trail = last;
+        while (x < last && alpha(x) != 255) {
+            ++x;
+        }
+        span.begin = x;
+        while (x < last && alpha(x) == 255) {
+            ++x;
+        }
+        span.end = x;
+        spans[static_cast<std::size_t>(y)] = span;
+    }
+    return spans;
+}
+
+KV_HOT_LOOP void CopyPixels(std::uint32_t* dst, const std::uint8_t* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(i) * 4;
+        dst[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                 (static_cast<std::uint32_t>(p[1]) << 8) | static_cast<std::uint32_t>(p[2]);
+    }
+}
+
+// Each pixel over the target by its own alpha: opaque ones replace, clear ones leave it, others
+// mix each channel as (source x alpha) / 256 + (target x (255 - alpha)) / 256, alpha as if 255.
+KV_HOT_LOOP void BlendPixels(std::uint32_t* dst, const std::uint8_t* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(i) * 4;
+        const std::uint32_t a = p[3];
+        if (a == 0) {
+            continue;
+        }
+        if (a == 255) {
+            dst[i] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+            continue;
+        }
+        const std::uint32_t d = dst[i];
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t r = ((p[0] * a) >> 8) + ((((d >> 16) & 0xFFu) * keep) >> 8);
+        const std::uint32_t g = ((p[1] * a) >> 8) + ((((d >> 8) & 0xFFu) * keep) >> 8);
+        const std::uint32_t b = ((p[2] * a) >> 8) + (((d & 0xFFu) * keep) >> 8);
+        const std::uint32_t al = ((255 * a) >> 8) + (((d >> 24) * keep) >> 8);
+        dst[i] = (al << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+// The same under an overall opacity `fade` (1..254): alpha = alpha x fade / 255, then each channel
+// = channel x alpha / 255 + target x (255 - alpha) / 255, whole divisions.
+KV_HOT_LOOP void FadePixels(std::uint32_t* dst, const std::uint8_t* src, int count, std::uint32_t fade) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(i) * 4;
+        const std::uint32_t a = p[3] * fade / 255;
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t d = dst[i];
+        const std::uint32_t r = p[0] * a / 255 + keep * ((d >> 16) & 0xFFu) / 255;
+        const std::uint32_t g = p[1] * a / 255 + keep * ((d >> 8) & 0xFFu) / 255;
+        const std::uint32_t b = p[2] * a / 255 + keep * (d & 0xFFu) / 255;
+        const std::uint32_t al = a + keep * (d >> 24) / 255;
+        dst[i] = (al << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -154,10 +240,20 @@ struct SdlRenderer::State {
         }
     };
     struct ScaledCopy {
-        TexturePtr texture;                  // null: seen once, not made yet
+        bool made = false;                   // false: seen once, not made yet
+        TexturePtr texture;                  // for SDL's own drawing; in software made when needed
+        std::vector<std::uint8_t> pixels;    // software: RGBA, copied by the renderer itself
+        std::vector<RowSpan> spans;
         int lastUsed = 0;
         bool opaque = false;
     };
+    // Row spans of whole textures copied pixel for pixel in software.
+    struct TextureSpans {
+        std::uint32_t version = 0;
+        int lastUsed = 0;
+        std::vector<RowSpan> spans;
+    };
+    std::unordered_map<std::uint64_t, TextureSpans> textureSpans;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled;
     int scaledBuiltThisFrame = 0;
     std::unordered_set<std::uint64_t> copied;   // textures whose first copy was made at once
@@ -479,7 +575,9 @@ struct SdlRenderer::State {
             // A texture's first copy is made as soon as it is drawn (a table that appears still
             // needs no full-size upload); later sizes wait to be drawn two frames running.
             const bool first = scaledBuiltThisFrame < kScaledBuildsPerFrame && copied.insert(texture.Id()).second;
-            it = scaled.emplace(key, ScaledCopy{nullptr, first ? frame - 1 : frame, false}).first;
+            ScaledCopy fresh;
+            fresh.lastUsed = first ? frame - 1 : frame;
+            it = scaled.emplace(key, std::move(fresh)).first;
             if (!first) {
                 provisional = true;
                 return nullptr;
@@ -488,7 +586,7 @@ struct SdlRenderer::State {
         ScaledCopy& copy = it->second;
         const int previous = copy.lastUsed;
         copy.lastUsed = frame;
-        if (copy.texture) {
+        if (copy.made) {
             return &copy;
         }
         if (previous < frame - 1 || scaledBuiltThisFrame >= kScaledBuildsPerFrame) {
@@ -497,19 +595,122 @@ struct SdlRenderer::State {
         }
         ++scaledBuiltThisFrame;
         const bool larger = dw >= src.w && dh >= src.h;
-        const std::vector<std::uint8_t> pixels = larger && texture.filterMode == FilterMode::Bilinear
-                                                     ? BilinearScale(texture, src, dw, dh)
-                                                     : BoxFilter(texture, src.x, src.y, src.w, src.h, dw, dh);
-        copy.texture.reset(SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, dw, dh));
+        std::vector<std::uint8_t> pixels = larger && texture.filterMode == FilterMode::Bilinear
+                                               ? BilinearScale(texture, src, dw, dh)
+                                               : BoxFilter(texture, src.x, src.y, src.w, src.h, dw, dh);
+        copy.opaque = IsOpaque(pixels);
+        copy.made = true;
+        if (software) {
+            copy.spans = SpansOf(pixels.data(), dw, dh);
+            copy.pixels = std::move(pixels);
+            return &copy;
+        }
+        copy.texture = MakeTexture(pixels, dw, dh);
         if (!copy.texture) {
+            return nullptr;
+        }
+        return &copy;
+    }
+
+    TexturePtr MakeTexture(const std::vector<std::uint8_t>& pixels, int width, int height) {
+        TexturePtr texture(SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height));
+        if (!texture) {
             LogSdlError("SDL_CreateTexture (scaled copy)");
             return nullptr;
         }
-        if (!UpdateTexture(copy.texture.get(), pixels, dw, dh)) {
+        if (!UpdateTexture(texture.get(), pixels, width, height)) {
             LogSdlError("SDL_UpdateTexture (scaled copy)");
         }
-        copy.opaque = IsOpaque(pixels);
-        return &copy;
+        return texture;
+    }
+
+    // A scaled copy as an SDL texture, for what SDL draws itself (flips, tints).
+    SDL_Texture* CopyTexture(ScaledCopy& copy, int width, int height) {
+        if (!copy.texture && !copy.pixels.empty()) {
+            copy.texture = MakeTexture(copy.pixels, width, height);
+        }
+        return copy.texture.get();
+    }
+
+    // The target pixels of a software renderer when they are 32-bit 0x??RRGGBB, else null.
+    SDL_Surface* SoftwarePixels() {
+        SDL_Surface* target = SoftwareTarget();
+        if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0x00FF0000u ||
+            target->format->Gmask != 0x0000FF00u || target->format->Bmask != 0x000000FFu) {
+            return nullptr;
+        }
+        return target;
+    }
+
+    // The whole-pixel rectangle (x0, y0)-(x1, y1), top-down, cut to the clip and the target.
+    void ClipToTarget(int& x0, int& y0, int& x1, int& y1, float height, const SDL_Surface& target) const {
+        if (!clips.empty()) {
+            const Rect& r = clips.back();
+            x0 = std::max(x0, static_cast<int>(std::floor(r.x)));
+            x1 = std::min(x1, static_cast<int>(std::ceil(r.x + r.width)));
+            y0 = std::max(y0, static_cast<int>(std::floor(height - (r.y + r.height))));
+            y1 = std::min(y1, static_cast<int>(std::ceil(height - r.y)));
+        }
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, target.w);
+        y1 = std::min(y1, target.h);
+    }
+
+    // Copies `width` x `height` RGBA pixels (rows `stride` pixels apart, spans per row) to the
+    // whole-pixel position (x, y), top-down, under the opacity `fade`. False when SDL must draw it.
+    bool SoftCopy(const std::uint8_t* pixels, int stride, const RowSpan* spans, int sx, int x, int y, int width,
+                  int height, Uint8 fade, float targetHeight) {
+        SDL_Surface* target = SoftwarePixels();
+        if (target == nullptr) {
+            return false;
+        }
+        int x0 = x;
+        int y0 = y;
+        int x1 = x + width;
+        int y1 = y + height;
+        ClipToTarget(x0, y0, x1, y1, targetHeight, *target);
+        if (x0 >= x1 || y0 >= y1) {
+            return true;
+        }
+        if (SDL_RenderFlush(renderer.get()) != 0 || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+            return false;
+        }
+        for (int ty = y0; ty < y1; ++ty) {
+            const int row = ty - y;
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(ty) * target->pitch);
+            const std::uint8_t* in = pixels + (static_cast<std::size_t>(row) * static_cast<std::size_t>(stride)) * 4;
+            // The span in target columns, cut to [x0, x1).
+            const RowSpan& span = spans[row];
+            const auto column = [&](int sourceX) { return std::clamp(sourceX - sx + x, x0, x1); };
+            const int lead = column(span.lead);
+            const int begin = column(span.begin);
+            const int end = column(span.end);
+            const int trail = column(span.trail);
+            const auto at = [&](int tx) { return in + static_cast<std::ptrdiff_t>(tx - x + sx) * 4; };
+            if (fade < 255) {
+                FadePixels(out + lead, at(lead), trail - lead, fade);
+                continue;
+            }
+            BlendPixels(out + lead, at(lead), begin - lead);
+            CopyPixels(out + begin, at(begin), end - begin);
+            BlendPixels(out + end, at(end), trail - end);
+        }
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        return true;
+    }
+
+    const std::vector<RowSpan>& SpansFor(const Texture& texture) {
+        TextureSpans& entry = textureSpans[texture.Id()];
+        if (entry.spans.empty() || entry.version != texture.Version()) {
+            entry.spans = SpansOf(texture.Pixels().data(), texture.Width(), texture.Height());
+            entry.version = texture.Version();
+        }
+        entry.lastUsed = frame;
+        return entry.spans;
     }
 
     void SetBlend(SDL_Texture* texture, bool opaque, Uint8 alpha) {
@@ -563,7 +764,10 @@ struct SdlRenderer::State {
     void Evict() {
         scaledBuiltThisFrame = 0;
         for (auto it = scaled.begin(); it != scaled.end();) {
-            it = frame - it->second.lastUsed > (it->second.texture ? kEvictAfterFrames : 2) ? scaled.erase(it) : std::next(it);
+            it = frame - it->second.lastUsed > (it->second.made ? kEvictAfterFrames : 2) ? scaled.erase(it) : std::next(it);
+        }
+        for (auto it = textureSpans.begin(); it != textureSpans.end();) {
+            it = frame - it->second.lastUsed > kEvictAfterFrames ? textureSpans.erase(it) : std::next(it);
         }
         for (auto it = texts.begin(); it != texts.end();) {
             it = frame - it->second.lastUsed > kEvictAfterFrames ? texts.erase(it) : std::next(it);
@@ -616,9 +820,8 @@ struct SdlRenderer::State {
     // per-pixel one (a popup's dimmer covers the whole screen): the same blend as SDL's, pixels
     // rounded alike within one step. False when the target is not a 32-bit surface of our layout.
     bool BlendFill(const SDL_FRect& dst, const SDL_Color& color, float height) {
-        SDL_Surface* target = SoftwareTarget();
-        if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0x00FF0000u ||
-            target->format->Gmask != 0x0000FF00u || target->format->Bmask != 0x000000FFu) {
+        SDL_Surface* target = SoftwarePixels();
+        if (target == nullptr) {
             return false;
         }
         // The same whole pixels SDL fills, inside the clip and the surface.
@@ -626,17 +829,7 @@ struct SdlRenderer::State {
         int y0 = static_cast<int>(dst.y);
         int x1 = x0 + std::max(static_cast<int>(dst.w), 1);
         int y1 = y0 + std::max(static_cast<int>(dst.h), 1);
-        if (!clips.empty()) {
-            const Rect& r = clips.back();
-            x0 = std::max(x0, static_cast<int>(std::floor(r.x)));
-            x1 = std::min(x1, static_cast<int>(std::ceil(r.x + r.width)));
-            y0 = std::max(y0, static_cast<int>(std::floor(height - (r.y + r.height))));
-            y1 = std::min(y1, static_cast<int>(std::ceil(height - r.y)));
-        }
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, target->w);
-        y1 = std::min(y1, target->h);
+        ClipToTarget(x0, y0, x1, y1, height, *target);
         if (x0 >= x1 || y0 >= y1) {
             return true;
         }
@@ -709,10 +902,21 @@ struct SdlRenderer::State {
         bool opaque = false;
         SDL_Rect area = src;
         SDL_FRect target = dst;
-        if (dw > 0 && dh > 0 && dw * dh <= kScaledMaxPixels && (src.w != dw || src.h != dh) && src.w > 0 && src.h > 0 &&
-            src.x >= 0 && src.y >= 0 && src.x + src.w <= quad.texture->Width() && src.y + src.h <= quad.texture->Height()) {
+        // Untinted and unflipped, the software renderer copies the pixels itself.
+        const bool ownCopy = software && flip == SDL_FLIP_NONE && color.r == 255 && color.g == 255 && color.b == 255;
+        const bool inside = src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= quad.texture->Width() &&
+                            src.y + src.h <= quad.texture->Height();
+        if (color.a == 0) {
+            return true;
+        }
+        if (dw > 0 && dh > 0 && dw * dh <= kScaledMaxPixels && (src.w != dw || src.h != dh) && inside) {
             if (ScaledCopy* copy = ScaledFor(*quad.texture, src, dw, dh)) {
-                texture = copy->texture.get();
+                if (ownCopy && !copy->pixels.empty() &&
+                    SoftCopy(copy->pixels.data(), dw, copy->spans.data(), 0, static_cast<int>(std::round(dst.x)),
+                             static_cast<int>(std::round(dst.y)), dw, dh, color.a, height)) {
+                    return true;
+                }
+                texture = CopyTexture(*copy, dw, dh);
                 opaque = copy->opaque;
                 area = SDL_Rect{0, 0, dw, dh};
                 target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
@@ -721,6 +925,12 @@ struct SdlRenderer::State {
         // A texture already at the drawn size lands on the same whole pixels a resampled copy would.
         if (dw > 0 && dh > 0 && src.w == dw && src.h == dh) {
             target = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
+            if (ownCopy && inside &&
+                SoftCopy(quad.texture->Pixels().data() + static_cast<std::size_t>(src.y) * static_cast<std::size_t>(quad.texture->Width()) * 4,
+                         quad.texture->Width(), SpansFor(*quad.texture).data() + src.y, src.x, static_cast<int>(target.x),
+                         static_cast<int>(target.y), dw, dh, color.a, height)) {
+                return true;
+            }
         }
         // The whole texture goes to the renderer only when it is drawn itself, not through a copy.
         if (texture == nullptr) {
@@ -741,8 +951,63 @@ struct SdlRenderer::State {
         return true;
     }
 
+    // A textured quad turned by a quarter or three quarters (its edges still along the screen's
+    // axes) is a rotated copy: SDL turns it pixel for pixel, where its triangle drawing of such a
+    // quad in the software renderer samples outside the picture and misplaces the middle.
+    bool DrawTurnedAsRect(const DrawQuad& quad, float height) {
+        const Vector2* c = quad.corners;
+        constexpr float eps = 1e-3f;
+        const bool turned = std::fabs(c[0].y - c[1].y) < eps && std::fabs(c[1].x - c[2].x) < eps &&
+                            std::fabs(c[2].y - c[3].y) < eps && std::fabs(c[3].x - c[0].x) < eps;
+        if (!turned || quad.texture == nullptr) {
+            return false;
+        }
+        // The picture's right and up edges on the screen (y up).
+        const Vector2 right{c[3].x - c[0].x, c[3].y - c[0].y};
+        const Vector2 up{c[1].x - c[0].x, c[1].y - c[0].y};
+        const float w = std::fabs(right.y);
+        const float h = std::fabs(up.x);
+        if (w < eps || h < eps) {
+            return true;                               // nothing to see
+        }
+        // SDL turns clockwise on a screen whose y points down: the right edge points down for 90.
+        const double angle = right.y < 0.0f ? 90.0 : 270.0;
+        // A mirrored quad has its up edge the other way round than the turn gives.
+        const bool mirrored = right.x * up.y - right.y * up.x < 0.0f;
+        int flip = SDL_FLIP_NONE;
+        if (mirrored != (quad.uv.height < 0.0f)) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        if (quad.uv.width < 0.0f) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        const float cx = (c[0].x + c[2].x) * 0.5f;
+        const float cy = height - (c[0].y + c[2].y) * 0.5f;
+        const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+        const float tw = static_cast<float>(quad.texture->Width());
+        const float th = static_cast<float>(quad.texture->Height());
+        const SDL_Rect src{static_cast<int>(std::lround(std::min(quad.uv.x, quad.uv.x + quad.uv.width) * tw)),
+                           static_cast<int>(std::lround(std::min(quad.uv.y, quad.uv.y + quad.uv.height) * th)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.width) * tw)),
+                           static_cast<int>(std::lround(std::fabs(quad.uv.height) * th))};
+        SDL_Texture* texture = Upload(*quad.texture);
+        if (texture == nullptr) {
+            return true;
+        }
+        const SDL_Color color = ToSdl(quad.color);
+        if (SDL_SetTextureColorMod(texture, color.r, color.g, color.b) != 0 ||
+            SDL_SetTextureAlphaMod(texture, color.a) != 0) {
+            LogSdlError("SDL_SetTextureColorMod");
+        }
+        SetBlend(texture, textures[quad.texture->Id()].opaque, color.a);
+        if (SDL_RenderCopyExF(renderer.get(), texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+            LogSdlError("SDL_RenderCopyExF");
+        }
+        return true;
+    }
+
     void Draw(const DrawQuad& quad, float height) {
-        if (DrawAsRect(quad, height)) {
+        if (DrawAsRect(quad, height) || DrawTurnedAsRect(quad, height)) {
             return;
         }
         SDL_Texture* texture = nullptr;
@@ -1024,6 +1289,7 @@ void SdlRenderer::Resize(int width, int height) {
     // Textures belong to the renderer they were made by.
     state->texts.clear();
     state->scaled.clear();
+    state->textureSpans.clear();
     state->copied.clear();
     state->textures.clear();
     state->renderer = std::move(renderer);

@@ -15,6 +15,7 @@
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/themes/AudioManager.h"
+#include "game/view/themes/SpriteLocalization.h"
 #include "game/view/popups/CaliforniaPopups.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/popups/PopupTemplateProvider.h"
@@ -27,6 +28,7 @@
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/native/NativePopups.h"
+#include "korvet/utilities/safearea/SafeAreaRectTransformResizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +37,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +74,20 @@ engine::Text& Body(engine::GameObject& root, Vector2 position, Vector2 size, con
 {
     engine::GameObject& body = ui::Rect("Body", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     return ui::Label(body, text, fontSize);
+}
+
+// The picture of an empty pile: a card outline, with its suit on a foundation and the recycle
+// arrow on the stock.
+std::string EmptyMarkSprite(StackType type)
+{
+    switch (type) {
+    case StackType::Buy: return "Board/stock_recycle";
+    case StackType::Hearts: return "Board/foundation_hearts";
+    case StackType::Spades: return "Board/foundation_spades";
+    case StackType::Clubs: return "Board/foundation_clubs";
+    case StackType::Diamonds: return "Board/foundation_diamonds";
+    default: return "Board/pile_empty";
+    }
 }
 
 void RegisterPopup(const std::string& orientation, PopupType type, const char* name, engine::PrefabBuilder builder,
@@ -235,6 +252,7 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
 {
     engine::GameObject& top = ui::Rect("TopHUD", &canvas, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -40.0f}, {0.0f, 80.0f});
     ui::Panel(top, {0.0f, 0.0f, 0.0f, 0.35f});
+    hud.topHUD = &engine::EnsureRectTransform(top);
     hud.topHUDHeaderSize = portrait ? 20 : 22;
     hud.topHUDValueSize = portrait ? 28 : 30;
     hud.valueInline = !portrait;
@@ -259,7 +277,8 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
     };
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) + 0.5f) / 5.0f;
-        engine::GameObject& button = ui::Rect(entries[i].name, &ribbonObject.GetTransform(), {x, 0.5f}, {x, 0.5f}, {0.0f, 6.0f}, {84.0f, 96.0f});
+        // Hung from the ribbon's top: a ribbon grown over a bottom cut-out keeps them above it.
+        engine::GameObject& button = ui::Rect(entries[i].name, &ribbonObject.GetTransform(), {x, 1.0f}, {x, 1.0f}, {0.0f, -54.0f}, {84.0f, 96.0f});
         engine::Image& hit = ui::Panel(button, engine::Color::Clear());
         auto& b = button.AddComponent<engine::Button>();
         engine::GameObject& icon = ui::Rect("Icon", &button.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -32.0f}, {60.0f, 60.0f});
@@ -290,7 +309,15 @@ HUDManager& BuildHudCanvas(engine::Transform& parent, bool portrait, engine::Han
     canvasObject.AddComponent<engine::CanvasGroup>();
     // The table background is a canvas of its own, drawn before the world.
     auto& hud = canvasObject.AddComponent<HUDManager>();
-    BuildHud(hud, canvasObject.GetTransform(), portrait);
+    // Out of the screen's cut-outs: in portrait the bars clear the top and bottom ones themselves;
+    // in landscape the HUD lies in a panel fitted to the safe area, away from a side notch.
+    engine::Transform* content = &canvasObject.GetTransform();
+    if (!portrait) {
+        engine::GameObject& safeArea = ui::Rect("SafeArea", content, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+        content = &safeArea.GetTransform();
+    }
+    BuildHud(hud, *content, portrait);
+    canvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
     (void)background;
     return hud;
 }
@@ -331,9 +358,12 @@ void GameScene::Build(engine::Scene& /*scene*/)
         area.SetLayer(GameView::StackLayer);
         const bool pile = StackUtility::IsPile(type);
         area.GetTransform().SetPosition({0.0f, pile ? tableauY : topY, 0.0f});
-        auto& marker = area.AddComponent<engine::SpriteRenderer>();
-        marker.sprite = ScreenDarker::WhiteSprite();
-        marker.color = {1.0f, 1.0f, 1.0f, 0.12f};
+        // The mark the empty pile shows, under its cards. The waste's lies where its top card
+        // lands, fanned to the right of the pile's anchor.
+        engine::GameObject& slot = engine::GameObject::Create("EmptyMark", &area.GetTransform());
+        if (type == StackType::Discard) slot.GetTransform().SetLocalPosition({2.0f * LayoutConstants::discardCardOffsetX, 0.0f, 0.0f});
+        auto& marker = slot.AddComponent<engine::SpriteRenderer>();
+        marker.sprite = engine::TextureCache::Instance().GetSprite(EmptyMarkSprite(type));
         marker.size = {CardView3D::Width, CardView3D::Height};
         auto& collider = area.AddComponent<engine::BoxCollider2D>();
         if (pile) {
@@ -351,10 +381,10 @@ void GameScene::Build(engine::Scene& /*scene*/)
         if (type == StackType::Buy) {
             engine::GameObject& flag = engine::GameObject::Create("BuyStackFlag", &area.GetTransform());
             flag.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            // Crosses out the stock's recycle arrow while the waste cannot go back to it.
             auto& flagRenderer = flag.AddComponent<engine::SpriteRenderer>();
-            flagRenderer.sprite = ScreenDarker::WhiteSprite();
-            flagRenderer.color = {0.8f, 0.2f, 0.2f, 0.5f};
-            flagRenderer.size = {0.3f, 0.3f};
+            flagRenderer.sprite = engine::TextureCache::Instance().GetSprite("Board/stock_no_recycle");
+            flagRenderer.size = {CardView3D::Width, CardView3D::Height};
             flag.SetActive(false);
             board.buyStackAvailableFlag = &flag;
         }
@@ -363,6 +393,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
     darker.AddComponent<engine::SpriteRenderer>();
     darker.AddComponent<ScreenDarker>();
     engine::GameObject::Create("CardManager").AddComponent<CardManager>();
+    engine::GameObject::Create("SpriteLocalization").AddComponent<SpriteLocalization>();
     engine::GameObject::Create("SwipeProvider").AddComponent<SwipeProvider>();
 
     engine::GameObject& uiObject = engine::GameObject::Create("UIManager");
@@ -385,6 +416,9 @@ void GameScene::Build(engine::Scene& /*scene*/)
     ui::Panel(dimmer, {0.0f, 0.0f, 0.0f, 0.55f});
     dimmer.AddComponent<engine::Button>().transition = engine::Selectable::Transition::None;
     dimmer.AddComponent<PopupBackground>();
+    // The popups open in the safe area, the dimmer covers the whole screen.
+    ui::Rect("SafeArea", &popupCanvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+    popupCanvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
 }
 
 void GameScene::Register()

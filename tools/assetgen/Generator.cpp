@@ -1,5 +1,6 @@
 #include "tools/assetgen/Generator.h"
 
+#include "tools/assetgen/BoardMarks.h"
 #include "tools/assetgen/CardBacks.h"
 #include "tools/assetgen/CardFaces.h"
 #include "tools/assetgen/CrossPromoIcons.h"
@@ -27,6 +28,7 @@ std::vector<std::string> GenerateAll(const GeneratorOptions& options)
     QueueCardFaces(jobs, options.outputRoot);
     QueueCardBacks(jobs, options.outputRoot);
     QueueIcons(jobs, options.outputRoot);
+    QueueBoardMarks(jobs, options.outputRoot);
     QueueCrossPromoIcons(jobs, options.outputRoot);
     QueueSounds(jobs, options.outputRoot);
     QueueWinAnimations(jobs, options.outputRoot);

@@ -13,7 +13,8 @@ namespace solitaire {
 
 namespace {
 
-constexpr int Batch = 64; // deals looked at together; fixed so the result is the same on any thread count
+constexpr int Batch = 256;
+constexpr int ScreenMargin = 25; // how far below the floor the screening players' rate may lie // deals looked at together; fixed so the result is the same on any thread count
 
 // What the list still lacks.
 struct Tally {
@@ -41,6 +42,15 @@ struct Tally {
         const int need70 = std::max(0, spec.atLeast70 - n70 - (completion >= 70 ? 1 : 0));
         const int need50 = std::max(0, spec.atLeast50 - n50 - (completion >= 50 ? 1 : 0));
         return std::max({need91, need70, need50}) <= room;
+    }
+    // The lowest rate the list still takes; above 100 when it takes none.
+    int Floor(const DealListSpec& spec) const
+    {
+        int rate = std::max(0, spec.minimum);
+        while (rate <= 100 && !Wants(spec, rate)) {
+            ++rate;
+        }
+        return rate;
     }
     bool Full(const DealListSpec& spec) const
     {
@@ -91,7 +101,27 @@ std::optional<std::vector<RatedDeal>> DealListBuilder::Build(const DealListSpec&
     for (int w = 0; w < threads; ++w) {
         solvers.push_back(std::make_unique<KlondikeSolver>(KlondikeSolver::Options{options.solverBudget}));
     }
-    const CasualPlayer player;
+    const CasualPlayer player(CasualPlayer::Options{spec.attention});
+    // A deal's rate when it can reach `floor`, otherwise -1. The first `screenPlayers` players
+    // screen it: a deal they win clearly less often than the floor asks is not rated further (the
+    // screen may turn away a deal that would just have made it, never takes one that does not);
+    // then the rest play until the rate is known or out of reach.
+    const int players = std::max(1, options.players);
+    const int screen = std::clamp(options.screenPlayers, 0, players);
+    auto rate = [&](const std::string& deal, int floor) {
+        const SolverLayout layout = *SolverLayout::FromDeal(deal);
+        int wins = 0;
+        for (int k = 0; k < players; ++k) {
+            wins += player.Play(layout, spec.rules, CasualPlayer::SeedFor(deal, k)) ? 1 : 0;
+            if (k + 1 == screen && wins * 100 < screen * (floor - ScreenMargin)) {
+                return -1;
+            }
+            if ((wins + players - 1 - k) * 100 / players < floor) {
+                return -1;
+            }
+        }
+        return wins * 100 / players;
+    };
     auto proves = [&](const std::string& deal, int worker) {
         const SolverLayout layout = *SolverLayout::FromDeal(deal);
         const SolverResult result = solvers[worker]->Solve(layout, spec.rules);
@@ -121,7 +151,8 @@ std::optional<std::vector<RatedDeal>> DealListBuilder::Build(const DealListSpec&
         for (int i = 0; i < Batch; ++i) {
             deals[i] = SeededDealText(spec.seed + drawn + static_cast<std::uint64_t>(i));
         }
-        ForEach(Batch, threads, [&](int i, int) { rates[i] = player.CompletionRate(deals[i], spec.rules, options.players); });
+        const int floor = tally.Floor(spec); // only rises as the list fills, so later deals are not wanted below it either
+        ForEach(Batch, threads, [&](int i, int) { rates[i] = rate(deals[i], floor); });
         std::vector<int> hopeful;
         Tally optimistic = tally;
         for (int i = 0; i < Batch; ++i) {
@@ -159,11 +190,12 @@ std::vector<DealListSpec> DealListBuilder::GameLists(std::uint64_t seed)
 {
     std::vector<DealListSpec> lists;
     for (int index = 0; index < 10; ++index) {
-        lists.push_back(DealListSpec{"Normal1/" + std::to_string(index), SolverRules::ForMode(false, false), 0, 240, 50, 24, 24, 24});
+        lists.push_back(DealListSpec{"Normal1/" + std::to_string(index), SolverRules::ForMode(false, false), 0, 240, 50, 24, 24, 24,
+                                        Attention::Normal1});
     }
-    lists.push_back(DealListSpec{"Normal3/0", SolverRules::ForMode(true, false), 0, 240, 50, 0, 24, 24});
-    lists.push_back(DealListSpec{"Vegas1/0", SolverRules::ForMode(false, true), 0, 240, 50, 0, 24, 24});
-    lists.push_back(DealListSpec{"Vegas3/0", SolverRules::ForMode(true, true), 0, 240, 50, 0, 24, 24});
+    lists.push_back(DealListSpec{"Normal3/0", SolverRules::ForMode(true, false), 0, 240, 50, 0, 24, 24, Attention::Normal3});
+    lists.push_back(DealListSpec{"Vegas1/0", SolverRules::ForMode(false, true), 0, 240, 50, 0, 24, 24, Attention::Vegas1});
+    lists.push_back(DealListSpec{"Vegas3/0", SolverRules::ForMode(true, true), 0, 240, 50, 0, 24, 24, Attention::Vegas3});
     for (DealListSpec& spec : lists) {
         spec.seed = NameSeed(seed, spec.name);
     }

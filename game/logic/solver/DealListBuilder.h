@@ -10,6 +10,15 @@
 
 namespace solitaire {
 
+// The casual players' attention under each rule set, calibrated so that their win rate over random
+// deals matches the figure the README states for it.
+namespace Attention {
+constexpr double Normal1 = 0.7;
+constexpr double Normal3 = 0.9;
+constexpr double Vegas1 = 0.92;
+constexpr double Vegas3 = 0.95;
+} // namespace Attention
+
 // What one pre-solved deal list must hold.
 struct DealListSpec {
     std::string name;       // resource name below the deal-list folder, "Normal1/7"
@@ -20,6 +29,7 @@ struct DealListSpec {
     int atLeast91 = 0;      // deals with a completion rate of 91 or more
     int atLeast70 = 20;
     int atLeast50 = 20;
+    double attention = 0.9; // the casual players' attention under these rules
 };
 
 struct RatedDeal {
@@ -29,9 +39,12 @@ struct RatedDeal {
 };
 
 // Builds a deal list: walks the list's deal stream in order, rates each deal with 100 simulated
-// casual players, and takes a deal when its rate reaches the list's minimum, the list still has
-// room for it (room is kept for the rates the list is short of) and the solver proves it winnable
-// under the list's rules within its node budget. The game only ever picks deals of 50 or more,
+// casual players of the spec's attention, and takes a deal when its rate reaches the list's
+// minimum, the list still has room for it (room is kept for the rates the list is short of) and
+// the solver proves it winnable under the list's rules within its node budget. Rating stops early
+// for a deal that cannot reach the lowest rate the list still takes (or that the first
+// `screenPlayers` players win clearly less often than that), so a taken deal's rate is always
+// its full rate. The game only ever picks deals of 50 or more,
 // so a list holds nothing below that. The result depends only on the spec and the options' budget and player
 // count, never on the thread count or the time things take.
 class DealListBuilder {
@@ -40,7 +53,8 @@ public:
         int threads = 1;
         std::uint64_t solverBudget = 2'000'000; // positions per deal
         int players = 100;
-        std::uint64_t maxDeals = 500'000;       // deals drawn before giving up
+        int screenPlayers = 10;                 // players who first screen a deal (see Build)
+        std::uint64_t maxDeals = 5'000'000;     // deals drawn before giving up
         std::function<void(const std::string&)> progress; // optional, called now and then
     };
 

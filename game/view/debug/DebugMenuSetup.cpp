@@ -12,6 +12,7 @@
 #include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
+#include "korvet/playerdata/pages/AttDebugMenu.h"
 #include "korvet/remoteconfig/RemoteConfigSystemDebugMenu.h"
 
 namespace solitaire {
@@ -20,6 +21,7 @@ void RegisterDebugPages()
 {
     korvet::RegisterLibraryDebugPages();
     korvet::RegisterCloudDebugPages();
+    korvet::RegisterPlayerDataDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
     korvet::DebugMenuPageRegistry::Register<korvet::AnalyticsDebugMenu>("AnalyticsDebugMenu");
     korvet::RegisterCustomEventsDebugPages();

@@ -191,7 +191,9 @@ void PopupAnimationController::BlockScreen(BasePopup& popup)
 {
     if (PopupAnimationScreenBlocker) return;
     UIManager* ui = UIManager::Instance();
-    engine::Transform* canvas = ui ? ui->PopupCanvasTransform() : nullptr;
+    // Over the whole screen, not only the safe area the popups open in.
+    engine::Canvas* popupCanvas = ui ? ui->PopupCanvas.Get() : nullptr;
+    engine::Transform* canvas = popupCanvas ? &popupCanvas->GetTransform() : nullptr;
     if (!canvas) return;
     engine::GameObject& blocker = engine::CreateUiObject(popup.GetName(), canvas);
     engine::EnsureRectTransform(blocker).Stretch();

@@ -177,7 +177,8 @@ void HUDButtonsNormal::OnMoveCountChanged(int /*moveCount*/, bool undoAvailable)
     // others even when a move makes undo available.
     bool hudInteractable = true;
     if (engine::Transform* parent = GetTransform().Parent()) {
-        if (auto* group = parent->GetGameObject().GetComponent<engine::CanvasGroup>()) hudInteractable = group->interactable;
+        // The HUD's group: on the parent, or above the safe-area panel the ribbon may lie in.
+        if (auto* group = parent->GetGameObject().GetComponentInParent<engine::CanvasGroup>()) hudInteractable = group->interactable;
     }
     if (engine::Graphic* graphic = undo->TargetGraphic()) graphic->SetAlpha(undoAvailable && hudInteractable ? 1.0f : 0.5f);
 }
@@ -268,7 +269,40 @@ void HUDManager::Init(bool isDailyChallenge, bool isPortraitHUD)
     ribbon->GetGameObject().SetActive(true);
     CurrentHUDButtonsRibbon = ribbon;
     ribbon->Initialize(isPortraitHUD);
+    FitToNotches();
     SetActiveTimeAndMoveUI(isDailyChallenge || SettingsController::Instance().SettingsData().TimeOrMoves());
+}
+
+void HUDManager::FitToNotches()
+{
+    HUDButtonsNormal* ribbon = CurrentHUDButtonsRibbon.Get();
+    if (!ribbon) return;
+    // The cut-outs come in screen pixels; the bars are laid out in canvas units.
+    const float ratio = UIManager::ScreenToCanvasHeightRatio();
+    const float top = korvet::DeviceNotchUtility::TopNotchHeight();
+    const float bottom = korvet::DeviceNotchUtility::BottomNotchHeight();
+    // In portrait the top bar's upper edge clears the top cut-out; the bar keeps its height.
+    if (engine::RectTransform* bar = topHUD.Get(); bar && ribbon->isPortrait) {
+        const float height = bar->SizeDelta().y;
+        bar->SetOffsetMax({bar->OffsetMax().x, -top * ratio});
+        bar->SetOffsetMin({bar->OffsetMin().x, -top * ratio - height});
+    }
+    fittedPortrait = ribbon->isPortrait;
+    fittedTop = top;
+    fittedBottom = bottom;
+    fittedRatio = ratio;
+}
+
+void HUDManager::LateUpdate()
+{
+    HUDButtonsNormal* ribbon = CurrentHUDButtonsRibbon.Get();
+    if (!ribbon) return;
+    if (ribbon->isPortrait == fittedPortrait && korvet::DeviceNotchUtility::TopNotchHeight() == fittedTop &&
+        korvet::DeviceNotchUtility::BottomNotchHeight() == fittedBottom && UIManager::ScreenToCanvasHeightRatio() == fittedRatio) {
+        return;
+    }
+    ribbon->ResizeHUD();
+    FitToNotches();
 }
 
 void HUDManager::SetInteractable(bool interactable)

@@ -66,6 +66,7 @@ public:
     int topHUDHeaderSize = 50;
     static constexpr const char* LINE_FORMAT =
         "<color=#{0}><size={1}>{5}</size></color>{6}<color=#{2}><size={3}>{4}</size></color>";
+    engine::Handle<engine::RectTransform> topHUD; // the top bar
     engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
     engine::Handle<HUDButtonsNormal> HUDNormal;
     engine::Handle<HUDButtonsNormal> CurrentHUDButtonsRibbon;
@@ -86,11 +87,15 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override; // a new cut-out or canvas scale fits the bars again
     void OnDestroy() override;
 
 private:
+    void FitToNotches();
     engine::EventToken scoreToken = 0, timeToken = 0, moveToken = 0, initToken = 0;
     bool initSubscribed = false;
+    bool fittedPortrait = false;
+    float fittedTop = -1.0f, fittedBottom = -1.0f, fittedRatio = -1.0f; // what the bars were fitted to
 };
 
 } // namespace solitaire

@@ -137,7 +137,10 @@ int UIManager::PopupCount() const
 engine::Transform* UIManager::PopupCanvasTransform() const
 {
     engine::Canvas* canvas = PopupCanvas.Get();
-    return canvas ? &canvas->GetTransform() : nullptr;
+    if (!canvas) return nullptr;
+    // Popups open in the panel fitted to the safe area when the canvas has one.
+    engine::Transform* safeArea = canvas->GetTransform().Find("SafeArea");
+    return safeArea ? safeArea : &canvas->GetTransform();
 }
 
 void UIManager::PushPopup(BasePopup& popup)
@@ -205,11 +208,13 @@ void UIManager::FitToCanvas(BasePopup& popup) const
     if (!canvas || !rect) return;
     // The scale the popup inherits from the popups it was opened over.
     float inherited = 1.0f;
-    for (engine::Transform* t = rect->Parent(); t && t != &canvas->GetTransform(); t = t->Parent()) {
+    engine::Transform* area = PopupCanvasTransform();
+    for (engine::Transform* t = rect->Parent(); t && t != area && t != &canvas->GetTransform(); t = t->Parent()) {
         inherited *= t->LocalScale().x;
     }
     const engine::Vector2 size = rect->Size();
-    const engine::Vector2 room = canvas->CanvasSize() * (1.0f - 2.0f * popupMargin);
+    auto* areaRect = dynamic_cast<engine::RectTransform*>(area);
+    const engine::Vector2 room = (areaRect ? areaRect->Size() : canvas->CanvasSize()) * (1.0f - 2.0f * popupMargin);
     if (size.x <= 0.0f || size.y <= 0.0f || inherited <= 0.0f) return;
     const float k = std::min({1.0f, room.x / (size.x * inherited), room.y / (size.y * inherited)});
     if (k < 1.0f) rect->SetLocalScale(rect->LocalScale() * k);

@@ -10,6 +10,7 @@
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/playerdata/cloud/DataCloud.h"
 #include "korvet/playerdata/inventory/Inventory.h"
+#include "korvet/playerdata/store/StoreModule.h"
 #include "korvet/playerdata/vip/VipStatus.h"
 #include "korvet/privacy/att/AttManager.h"
 #include "korvet/privacy/att/EditorAttPopupView.h"
@@ -40,6 +41,17 @@ void PlayerDataModuleBindings::Install()
                                                 RemoteConfig());
     };
     KorvetModuleBindings::Set("Inventory", std::move(inventory));
+
+    ModuleBinding store;
+    store.createInstance = [] { return static_cast<engine::Component*>(StoreModule::CreateInstance()); };
+    store.initialize = [](KorvetInitializer&) {
+        Inventory* items = Inventory::Instance();
+        if (!items) throw std::runtime_error("Inventory Instance is Null");
+        StoreModule* module = StoreModule::CreateInstance();
+        module->Initialize(*items, RemoteConfig());
+        ServiceLocator<IStore>::SetInstance(module);
+    };
+    KorvetModuleBindings::Set("Store", std::move(store));
 
     ModuleBinding vip;
     vip.initialize = [](KorvetInitializer& initializer) {

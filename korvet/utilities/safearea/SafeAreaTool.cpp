@@ -1,9 +1,12 @@
 #include "korvet/utilities/safearea/SafeAreaTool.h"
 
+#include "korvet/utilities/safearea/ScreenSafeArea.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/imgui/ImGuiLayer.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
@@ -181,9 +184,22 @@ bool SafeAreaTool::LoadOverlay(const std::string& fileName)
 
 void SafeAreaTool::SetOverlayRotation()
 {
-    // The picture covers the whole window. It is drawn for portrait and not turned for landscape:
-    // the interface layer does not draw turned pictures.
-    if (engine::Image* image = overlay.Get()) engine::EnsureRectTransform(image->GetGameObject()).Stretch();
+    engine::Image* image = overlay.Get();
+    if (!image) return;
+    engine::RectTransform& rect = engine::EnsureRectTransform(image->GetGameObject());
+    overlayFittedTo = {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    // The device is scaled to the window, as its safe area is. The picture, drawn for portrait,
+    // covers the window upright, or turned a quarter to the left for landscape (the top cut-out
+    // then lies on the left) with its sides swapped so that, turned, it covers the window.
+    const engine::Vector3 angles = rect.LocalRotation().EulerAngles();
+    rect.SetLocalRotation(engine::Quaternion::Euler(angles.x, angles.y, isLandscape ? 90.0f : 0.0f));
+    rect.Stretch();
+    if (!isLandscape) return;
+    const engine::Canvas* canvas = image->GetComponentInParent<engine::Canvas>();
+    const engine::Vector2 room = canvas ? canvas->CanvasSize() : overlayFittedTo;
+    rect.SetAnchorMin({0.5f, 0.5f});
+    rect.SetAnchorMax({0.5f, 0.5f});
+    rect.SetSizeDelta({room.y, room.x});
 }
 
 engine::Rect SafeAreaTool::ScaledSafeArea() const
@@ -204,6 +220,9 @@ void SafeAreaTool::Awake() { engine::DontDestroyOnLoad(&GetGameObject()); }
 
 void SafeAreaTool::Update()
 {
+    // A resized window lays the frame picture out again.
+    const engine::Vector2 window{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    if (showOverlay && (window.x != overlayFittedTo.x || window.y != overlayFittedTo.y)) SetOverlayRotation();
     if (showOverlay == _prevShowOverlay) return;
     if (showOverlay && !currentDevice.overlayPath.empty()) LoadOverlay(currentDevice.overlayPath);
     if (engine::Image* image = overlay.Get()) image->GetGameObject().SetActive(showOverlay);
@@ -302,6 +321,13 @@ bool StartSafeAreaTool(const std::string& deviceName)
     }
     tool.showOverlay = !tool.currentDevice.overlayPath.empty();
     DeviceNotchUtility::SetNotchProvider(std::make_unique<EditorToolProvider>());
+    // The simulated device's safe area stands for the screen's, so the panels fitted to the safe
+    // area follow it as they would on the device.
+    engine::Handle<SafeAreaTool> handle(&tool);
+    ScreenSafeArea::SimulateSafeArea([handle]() -> std::optional<engine::Rect> {
+        if (const SafeAreaTool* t = handle.Get()) return t->ScaledSafeArea();
+        return std::nullopt;
+    });
     return true;
 }
 

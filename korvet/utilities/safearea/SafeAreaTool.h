@@ -85,6 +85,7 @@ protected:
 private:
     void OnGUI();
     bool _prevShowOverlay = false;
+    engine::Vector2 overlayFittedTo;   // the window size the frame picture was last laid out for
     engine::EventToken guiToken = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/render/Screen.h"
 
+#include <functional>
 #include <optional>
 
 namespace korvet {
@@ -20,6 +21,9 @@ struct ScreenSafeArea {
     static ScreenSafeArea Current();
     // Puts simulated facts in place of the screen's; nothing goes back to the screen. Main thread.
     static void Simulate(std::optional<ScreenSafeArea> facts);
+    // Takes the safe area alone from `source` (the safe-area tool) while it answers one; the
+    // screen's other facts stay the screen's. An empty function stops it. Main thread.
+    static void SimulateSafeArea(std::function<std::optional<engine::Rect>()> source);
 };
 
 } // namespace korvet

@@ -279,6 +279,62 @@ TEST_F(OffscreenRender, APictureDecodedAtItsDrawnSizeLooksAsTheFullOneDrawnThere
     EXPECT_FALSE(Near(a.At(150, 110), 25, 76, 51)) << "the picture was drawn";
 }
 
+// The software renderer copies untinted pictures itself; what it draws must be what SDL's own
+// blits draw, for every alpha, whole and faded.
+TEST_F(OffscreenRender, OwnCopiesBlendAsSdlDoes) {
+    constexpr int W = 256;
+    constexpr int H = 16;
+    Texture picture(W, H);                           // every alpha in every column, varied colours
+    Texture ground(W, H);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            picture.SetPixel(x, y, Color{((x * 37 + y * 11) % 256) / 255.0f, ((x * 91 + y * 7) % 256) / 255.0f,
+                                         ((x * 53 + y * 29) % 256) / 255.0f, x / 255.0f});
+            ground.SetPixel(x, y, Color{((x * 13 + y * 3) % 256) / 255.0f, ((x * 5 + y * 17) % 256) / 255.0f,
+                                        ((x * 71 + y) % 256) / 255.0f, 1.0f});
+        }
+    }
+    for (const float fade : {1.0f, 31.0f / 255.0f}) {
+        SCOPED_TRACE(fade);
+        DrawList list;
+        list.AddSprite(&ground, Rect{10, 20, W, H}, Rect{0, 0, 1, 1}, Color::White());
+        list.AddSprite(&picture, Rect{10, 20, W, H}, Rect{0, 0, 1, 1}, Color{1, 1, 1, fade});
+        Renderer& renderer = Graphics::Instance().GetRenderer();
+        renderer.Render(list, Color::Black());
+        const std::string path = (dir / "own.png").string();
+        ASSERT_TRUE(renderer.SaveLastFrame(path));
+        const Png drawn(path);
+        ASSERT_TRUE(drawn.Loaded());
+
+        // The same two pictures through SDL's blitter.
+        const auto surfaceOf = [](const Texture& t) {
+            SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.Pixels().data()), t.Width(), t.Height(), 32,
+                                                                   t.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rgba);
+            return argb;
+        };
+        SDL_Surface* target = surfaceOf(ground);
+        SDL_Surface* source = surfaceOf(picture);
+        ASSERT_TRUE(target != nullptr && source != nullptr);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(source, static_cast<Uint8>(std::lround(fade * 255.0f)));
+        ASSERT_EQ(SDL_BlitSurface(source, nullptr, target, nullptr), 0);
+        int differing = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Uint32 p = static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
+                const Rgba q = drawn.At(10 + x, 20 + (H - 1 - y));
+                differing += static_cast<int>((p >> 16) & 0xFF) != q.r || static_cast<int>((p >> 8) & 0xFF) != q.g ||
+                             static_cast<int>(p & 0xFF) != q.b;
+            }
+        }
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(target);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
     DrawList list;
     list.PushClip(Rect{0, 0, 640, 800});

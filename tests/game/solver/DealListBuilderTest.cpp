@@ -2,6 +2,7 @@
 // the number of threads.
 #include "game/logic/solver/DealListBuilder.h"
 
+#include "game/logic/solver/CasualPlayer.h"
 #include "game/logic/solver/KlondikeSolver.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,11 @@ TEST(DealListBuilder, TakesWinnableDealsAtTheRatesTheListNeeds)
     int at50 = 0;
     int at70 = 0;
     KlondikeSolver solver(KlondikeSolver::Options{300'000});
+    const CasualPlayer player(CasualPlayer::Options{SmallList().attention});
     for (const RatedDeal& deal : *list) {
         EXPECT_GE(deal.completion, 0);
+        // Screening and stopping early never change the rate a taken deal is given.
+        EXPECT_EQ(deal.completion, player.CompletionRate(deal.deal, SmallList().rules)) << deal.deal;
         at50 += deal.completion >= 50 ? 1 : 0;
         at70 += deal.completion >= 70 ? 1 : 0;
         EXPECT_EQ(solver.Solve(*SolverLayout::FromDeal(deal.deal), SmallList().rules).status, SolverStatus::Winnable);

@@ -61,6 +61,10 @@ TEST_F(WinningDealLists, EveryListDeciphersAndHoldsTheRatesTheGameAsksFor)
         if (spec.name.rfind("Normal1/", 0) == 0) {
             EXPECT_GE(at91, 20) << "the first game takes a Normal1 deal of 91 or more";
         }
+        // The game's thresholds pick clearly different deals: no level holds nearly all of the
+        // one below it.
+        EXPECT_LE(at91 * 10, at70 * 6) << at91 << " of " << at70;
+        EXPECT_LE(at70 * 10, at50 * 8) << at70 << " of " << at50;
     }
 }
 
@@ -75,8 +79,8 @@ TEST_F(WinningDealLists, AWrongPasswordDoesNotDecipher)
 TEST_F(WinningDealLists, SampledDealsAreWinnableAndRatedAsStored)
 {
     KlondikeSolver solver(KlondikeSolver::Options{2'000'000});
-    const CasualPlayer player;
     for (const DealListSpec& spec : Lists()) {
+        const CasualPlayer player(CasualPlayer::Options{spec.attention});
         const std::vector<WinningDeal> deals = Load(spec);
         ASSERT_FALSE(deals.empty()) << spec.name;
         for (const std::size_t index : {std::size_t{0}, deals.size() / 2, deals.size() - 1}) {

@@ -1,5 +1,6 @@
 #include "korvet/playerdata/inventory/Inventory.h"
 #include "korvet/playerdata/inventory/InventoryExtension.h"
+#include "korvet/playerdata/inventory/MockInventory.h"
 
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/time/TimeProvider.h"
@@ -425,6 +426,29 @@ TEST(InventoryExtensionTest, NoAdsItemIsALiveEntryOrACountAboveZero)
     EXPECT_TRUE(InventoryAdsExtension::HasNoAdsItem(d.inventory));
     d.time.NowLocalValue = d.time.NowLocalValue + TimeSpan::FromSeconds(60);
     EXPECT_FALSE(InventoryAdsExtension::HasNoAdsItem(d.inventory)) << "expired, though not yet swept";
+}
+
+
+TEST(MockInventoryTest, CountsNeverGoNegativeAndExpiriesAreUnixSeconds)
+{
+    DateTime::SetClockForTests([] { return DateTime::Utc(2026, 1, 1); });
+    const std::int64_t now = TimeHelper::ToUnixTime(DateTime::Utc(2026, 1, 1));
+    MockInventory mock;
+    mock.AddItem("x", 3);
+    EXPECT_TRUE(mock.RemoveItem("x", 5));
+    EXPECT_EQ(mock.GetItemsCount("x"), 0);
+    EXPECT_TRUE(mock.RemoveItem("absent", 1));
+    mock.AddTemporaryItem("t", 60, true);
+    mock.AddTemporaryItem("t", 60, true);
+    ASSERT_EQ(mock.GetTemporaryItems().size(), 1u);
+    EXPECT_EQ(mock.GetTemporaryItems()[0].ExpirationDate, now + 120);
+    mock.AddTemporaryItem("t", std::int64_t{now + 10}, true);
+    EXPECT_EQ(mock.TemporaryItems["t"], now + 120) << "expanding keeps the later expiry";
+    EXPECT_EQ(mock.GetTemporaryItemExpiresIn(mock.GetTemporaryItems()[0]).TotalSeconds(), 120.0);
+    EXPECT_TRUE(mock.RemoveTemporaryItem(std::string("t")));
+    EXPECT_EQ(mock.TemporaryItems["t"], 0);
+    EXPECT_EQ(mock.GetItemsCapacity("x"), 0);
+    DateTime::SetClockForTests(nullptr);
 }
 
 } // namespace

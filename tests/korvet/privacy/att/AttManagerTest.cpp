@@ -146,11 +146,13 @@ TEST_F(AttTest, TheHandlerWaitsForTheFetchAndTheInventory)
 {
     RemoteConfigSystemFake late;
     late.Initialize(RemoteConfigSystemFake::Values{{"att_config", R"({"ShowForOldUsers":true,"ShowForNewUsers":false})"}});
+    late.initialFetchDone = false;   // the values are there, the fetch not yet over
     inventory.SetStatusFromOutside(ModuleStatus::Initializing);
     configuration.VipEnabled = true;
     vip.StatusValue = ModuleStatus::Initializing;
     AttManager& att = *AttManager::CreateInstance();
     att.Initialize(&late, &events, configuration, &vip, &inventory);
+    RunFrames(2);
     late.NotifyInitializationFinish();
     vip.StatusValue = ModuleStatus::Ready;
     vip.NoAds = true;
@@ -164,6 +166,8 @@ TEST_F(AttTest, TheHandlerWaitsForTheFetchAndTheInventory)
     EXPECT_TRUE(stored->RemoteConfigValue);
     EXPECT_TRUE(stored->VipValue);
     EXPECT_FALSE(stored->InventoryValue);
+    engine::Destroy(&att.GetGameObject());   // before the local configuration goes
+    RunFrames(1);
 }
 
 TEST_F(AttTest, TheGateOwnsItsHandlerAndUnsubscribesWhenDestroyed)
