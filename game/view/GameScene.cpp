@@ -27,6 +27,8 @@
 #include "game/view/ui/UiKit.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "korvet/core/web/UrlOpener.h"
+#include "korvet/crosspromo/FeaturedIcon.h"
+#include "korvet/crosspromo/MiniStore.h"
 #include "korvet/native/NativePopups.h"
 #include "korvet/utilities/safearea/SafeAreaRectTransformResizer.h"
 #include "engine/core/GameObject.h"
@@ -202,7 +204,10 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         using S = SettingsItem;
         using F = SettingFieldType;
-        // The rows the desktop can act on; the mini store and sharing have no desktop form.
+        // The rows the desktop can act on; sharing has no desktop form yet.
+        for (const char* game : {"freecell", "sudoku", "mahjong", "wordlantern", "spider", "pyramid", "chess", "jigsaw"}) {
+            popup.ganeIcons.push_back(std::string("CrossPromo/Icons/icon_") + game);
+        }
         popup.fields = {
             {true, StringIds::GameStyle, F::HEADER, S::CONTACT},
             {true, StringIds::Sound, F::TOOGLE, S::SOUND},
@@ -222,6 +227,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             {true, StringIds::Rules, F::CLICK, S::RULES},
             {true, StringIds::ContactUs, F::CLICK, S::CONTACT},
             {true, StringIds::ConsentAndPrivacy, F::CLICK, S::PRIVACY},
+            {true, StringIds::CPMoreGames, F::CLICK, S::STORE},
             {true, StringIds::Version, F::CLICK, S::VERSION},
         };
     }, list);
@@ -295,6 +301,25 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
         *entries[i].slot = &b;
     }
     hud.HUDNormal = &ribbon;
+    // The more-games button: the featured app's icon above its caption, hidden until the
+    // cross-promotion module is ready; under the top bar's right end on a tablet, above the
+    // ribbon's left end on a phone (the stock takes the top right there).
+    const Vector2 moreAnchor = portrait ? Vector2{0.0f, 0.0f} : Vector2{1.0f, 1.0f};
+    const Vector2 morePosition = portrait ? Vector2{50.0f, 182.0f} : Vector2{-52.0f, -130.0f};
+    engine::GameObject& more = ui::Rect("MoreGames", &canvas, moreAnchor, moreAnchor, morePosition, {88.0f, 92.0f});
+    engine::Image& moreHit = ui::Panel(more, {0.0f, 0.0f, 0.0f, 0.35f});
+    auto& moreButton = more.AddComponent<engine::Button>();
+    moreButton.targetGraphic = &moreHit;
+    engine::GameObject& moreIcon = ui::Rect("Icon", &more.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -34.0f}, {60.0f, 60.0f});
+    engine::Image& moreIconImage = ui::Panel(moreIcon, engine::Color::White(), "HUD/more_games");
+    moreIconImage.raycastTarget = false;
+    engine::GameObject& moreLabel = ui::Rect("Label", &more.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 13.0f}, {86.0f, 22.0f});
+    engine::Text& moreCaption = ui::Label(moreLabel, T(StringIds::CPMoreGames), 15.0f);
+    moreCaption.autoSize = true;
+    moreCaption.maxFontSize = 15.0f;
+    moreCaption.minFontSize = 8.0f;
+    more.AddComponent<korvet::SettingsFeaturedIconHandler>().image = &moreIconImage;
+    hud.miniStoreButton = &moreButton;
 }
 
 HUDManager& BuildHudCanvas(engine::Transform& parent, bool portrait, engine::Handle<engine::Image>& background)
@@ -419,6 +444,8 @@ void GameScene::Build(engine::Scene& /*scene*/)
     // The popups open in the safe area, the dimmer covers the whole screen.
     ui::Rect("SafeArea", &popupCanvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
     popupCanvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
+    // The cross-promotion mini store, over the popups.
+    korvet::UiMiniStoreIconsPanel::BuildInScene(uiObject.GetTransform());
 }
 
 void GameScene::Register()

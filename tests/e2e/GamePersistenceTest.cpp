@@ -14,6 +14,7 @@
 
 #include "game/logic/rules/AvailableMoveUtility.h"
 #include "game/logic/controller/GameController.h"
+#include "tests/game/support/HintPlay.h"
 #include "game/logic/save/SaveLoadManager.h"
 #include "game/logic/settings/SettingsModel.h"
 #include "game/logic/statistics/StatisticsDataSaved.h"
@@ -57,22 +58,6 @@ solitaire::CardDistribution FixedDeal()
     });
 }
 
-// Plays the move the hint search suggests; false when there is none.
-bool PlayAHint(GameController& game)
-{
-    using solitaire::StackType;
-    solitaire::GameModel& model = *game.GameData();
-    solitaire::CardModel* card = nullptr;
-    std::optional<StackType> target;
-    if (!solitaire::AvailableMoveUtility::CheckAvailableMove(model, card, target) || !target) return false;
-    solitaire::CommandController& commands = game.Commands();
-    if (*target == StackType::Discard) return commands.DoCommand(std::make_unique<solitaire::MoveBuyToDiscardCommand>());
-    if (*target == StackType::Buy) return commands.DoCommand(std::make_unique<solitaire::MoveDiscardToBuyCommand>());
-    if (!card || !card->stack) return false;
-    const solitaire::StackModel& source = *card->stack;
-    return commands.DoCommand(std::make_unique<solitaire::MoveAllCardFromCommand>(
-        source.GetRange(source.IndexOf(*card), source.Count()), model.GetStack(*target)));
-}
 
 class GamePersistence : public ::testing::Test {
 protected:
@@ -115,7 +100,7 @@ protected:
     {
         GameController game;
         game.InitializeGameData(std::nullopt, FixedDeal(), solitaire::GameSettingsModel(false, false));
-        for (int i = 0; i < 12 && PlayAHint(game); ++i) {
+        for (int i = 0; i < 12 && solitaire::testing::PlayAHint(game); ++i) {
         }
         game.Commands().UndoLastCommand();
         game.Time().Start();

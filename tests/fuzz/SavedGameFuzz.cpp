@@ -5,6 +5,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "game/logic/controller/GameController.h"
+#include "tests/game/support/HintPlay.h"
 #include "game/logic/model/GameModel.h"
 #include "game/logic/rules/AvailableMoveUtility.h"
 #include "game/logic/save/GameDataSaved.h"
@@ -32,20 +33,6 @@ void RequireEveryCardOnce(const solitaire::GameModel& model, const char* when)
     for (int count : seen) fuzz::Require(count == 1, std::string("a card not in exactly one pile ") + when);
 }
 
-bool PlayAHint(GameController& game)
-{
-    solitaire::GameModel& model = *game.GameData();
-    solitaire::CardModel* card = nullptr;
-    std::optional<StackType> target;
-    if (!solitaire::AvailableMoveUtility::CheckAvailableMove(model, card, target) || !target) return false;
-    solitaire::CommandController& commands = game.Commands();
-    if (*target == StackType::Discard) return commands.DoCommand(std::make_unique<solitaire::MoveBuyToDiscardCommand>());
-    if (*target == StackType::Buy) return commands.DoCommand(std::make_unique<solitaire::MoveDiscardToBuyCommand>());
-    if (!card || !card->stack) return false;
-    const solitaire::StackModel& source = *card->stack;
-    return commands.DoCommand(std::make_unique<solitaire::MoveAllCardFromCommand>(
-        source.GetRange(source.IndexOf(*card), source.Count()), model.GetStack(*target)));
-}
 
 } // namespace
 
@@ -71,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (game.Commands().UndoLastCommand()) {
     }
     RequireEveryCardOnce(*game.GameData(), "after undoing everything");
-    for (int i = 0; i < 40 && PlayAHint(game); ++i) {
+    for (int i = 0; i < 40 && solitaire::testing::PlayAHint(game); ++i) {
     }
     RequireEveryCardOnce(*game.GameData(), "after playing hints");
 

@@ -1,5 +1,7 @@
 #include "game/view/popups/SettingsPopup.h"
 
+#include "engine/core/Random.h"
+
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/settings/SettingsModel.h"
 #include "game/view/orientation/OrientationManager.h"
@@ -198,6 +200,17 @@ std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
                 }
                 break;
             }
+            case SettingsItem::STORE:
+                if (!ganeIcons.empty()) {
+                    // One of the studio's games at the row's right end.
+                    const std::string& icon = ganeIcons[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(ganeIcons.size())))];
+                    engine::GameObject& picture = ui::Rect("GameIcon", &row.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f},
+                                                           {-40.0f, 0.0f}, {rowHeight - 8.0f, rowHeight - 8.0f});
+                    engine::Image& image = ui::Panel(picture, engine::Color::White(), icon);
+                    image.preserveAspect = true;
+                    image.raycastTarget = false;
+                }
+                break;
             default: break;
             }
         }

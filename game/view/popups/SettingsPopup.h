@@ -38,6 +38,7 @@ public:
     std::vector<SettingFieldUI> fields;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Transform> scrollViewContent;
+    std::vector<std::string> ganeIcons;   // app icons for the STORE row, one drawn at random
 
     std::function<void()> Initialize(const SettingsPopupSetup& setup);
     void UpdateToogle(SettingsItem item, bool value);

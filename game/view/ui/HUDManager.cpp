@@ -14,6 +14,9 @@
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/crosspromo/CrossPromo.h"
+#include "korvet/crosspromo/FeaturedIcon.h"
+#include "korvet/crosspromo/MiniStore.h"
 #include "korvet/utilities/safearea/DeviceNotchUtility.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -210,6 +213,57 @@ void HUDManager::Awake()
     }
 }
 
+void HUDManager::Start()
+{
+    if (engine::Button* button = miniStoreButton.Get()) button->GetGameObject().SetActive(false);
+    StartRoutine(MoreGamesRoutine());
+}
+
+engine::Routine HUDManager::MoreGamesRoutine()
+{
+    co_await engine::WaitUntil{[] {
+        const korvet::CrossPromo* module = korvet::CrossPromo::Instance();
+        return module && module->Ready();
+    }};
+    engine::Button* button = miniStoreButton.Get();
+    if (!button) co_return;
+    if (auto* featured = button->GetGameObject().GetComponent<korvet::AFeaturedIconHandler>()) featured->RefreshIcon();
+    const korvet::CrossPromo* module = korvet::CrossPromo::Instance();
+    button->GetGameObject().SetActive(module && module->Ready());
+}
+
+void HUDManager::OpenMiniStore()
+{
+    korvet::UiMiniStoreIconsPanel* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    if (!miniStore) return;
+    miniStore->Open(this, true);
+    if (miniStoreCloseToken == 0) {
+        engine::Handle<HUDManager> self(this);
+        miniStoreCloseToken = miniStore->OnClose.Add([self] {
+            if (HUDManager* hud = self.Get()) hud->OnMiniStoreClosed();
+        });
+    }
+    if (korvet::CrossPromoServices::Ads().AddFooterBan(MoreGameVisibilityBan)) moreGamesBanHeld = true;
+}
+
+void HUDManager::OnMiniStoreClosed()
+{
+    korvet::UiMiniStoreIconsPanel* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    if (miniStore) {
+        miniStore->Close(true);
+        if (miniStoreCloseToken) miniStore->OnClose.Remove(miniStoreCloseToken);
+    }
+    miniStoreCloseToken = 0;
+    LiftMoreGamesBan();
+}
+
+void HUDManager::LiftMoreGamesBan()
+{
+    if (!moreGamesBanHeld) return;
+    korvet::CrossPromoServices::Ads().RemoveFooterBan(MoreGameVisibilityBan);
+    moreGamesBanHeld = false;
+}
+
 void HUDManager::RefreshAll()
 {
     GameController& controller = GameController::Instance();
@@ -220,6 +274,12 @@ void HUDManager::RefreshAll()
 
 void HUDManager::OnDestroy()
 {
+    // A HUD that goes while its mini store is open must not keep the footer hidden for good.
+    if (miniStoreCloseToken) {
+        if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) miniStore->OnClose.Remove(miniStoreCloseToken);
+        miniStoreCloseToken = 0;
+    }
+    LiftMoreGamesBan();
     if (initSubscribed) {
         if (korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance()) {
             initializer->OnInitialized.Remove(initToken);
@@ -264,6 +324,14 @@ void HUDManager::RefreshMoves(int moves)
 
 void HUDManager::Init(bool isDailyChallenge, bool isPortraitHUD)
 {
+    // Bound once: Init runs for every game, and a second binding would open the store twice a tap.
+    if (engine::Button* button = miniStoreButton.Get(); button && !miniStoreClickBound) {
+        engine::Handle<HUDManager> self(this);
+        button->onClick.Add([self] {
+            if (HUDManager* hud = self.Get()) hud->OpenMiniStore();
+        });
+        miniStoreClickBound = true;
+    }
     HUDButtonsNormal* ribbon = HUDNormal.Get();
     if (!ribbon) return;
     ribbon->GetGameObject().SetActive(true);

@@ -7,7 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Color.h"
+#include "korvet/crosspromo/CrossPromoServices.h"
+#include "korvet/crosspromo/CrossPromoTypes.h"
 
 #include <string>
 
@@ -57,8 +60,10 @@ private:
     engine::EventToken asyncToken = 0;
 };
 
-class HUDManager : public engine::Component {
+class HUDManager : public engine::Component, public korvet::ICrossPromoLocationDefiner {
 public:
+    // Keeps the footer banner hidden while the mini store opened from this HUD is open.
+    const korvet::AdVisibilityBan MoreGameVisibilityBan{"MoreGames panel"};
     bool valueInline = false;
     engine::Color topHUDValueColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color topHUDHeaderColor{0.85f, 0.92f, 0.85f, 1.0f};
@@ -68,6 +73,7 @@ public:
         "<color=#{0}><size={1}>{5}</size></color>{6}<color=#{2}><size={3}>{4}</size></color>";
     engine::Handle<engine::RectTransform> topHUD; // the top bar
     engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
+    engine::Handle<engine::Button> miniStoreButton;   // opens the mini store; carries the featured icon
     engine::Handle<HUDButtonsNormal> HUDNormal;
     engine::Handle<HUDButtonsNormal> CurrentHUDButtonsRibbon;
 
@@ -84,15 +90,24 @@ public:
     void RefreshTime(float seconds);
     void RefreshMoves(int moves);
     void RefreshAll(); // the three lines from the current game
+    std::string LocationName() const override { return "Top HUD"; }
+    void OpenMiniStore();      // the more-games button's click
+    void OnMiniStoreClosed();
 
 protected:
     void Awake() override;
+    void Start() override;
     void LateUpdate() override; // a new cut-out or canvas scale fits the bars again
     void OnDestroy() override;
 
 private:
     void FitToNotches();
+    engine::Routine MoreGamesRoutine();
+    void LiftMoreGamesBan();
     engine::EventToken scoreToken = 0, timeToken = 0, moveToken = 0, initToken = 0;
+    engine::EventToken miniStoreCloseToken = 0;
+    bool miniStoreClickBound = false;
+    bool moreGamesBanHeld = false;
     bool initSubscribed = false;
     bool fittedPortrait = false;
     float fittedTop = -1.0f, fittedBottom = -1.0f, fittedRatio = -1.0f; // what the bars were fitted to

@@ -1,4 +1,6 @@
 #include "game/view/ui/UIManager.h"
+
+#include "korvet/crosspromo/MiniStore.h"
 #include "korvet/native/NativePopups.h"
 
 #include "game/view/board/BackgroundView.h"
@@ -176,6 +178,7 @@ BasePopup* UIManager::OpenPopup(PopupType type, bool shouldCloseOthers)
         if (top->GetName() == name->substr(name->rfind('/') + 1)) return nullptr;
     }
     if (shouldCloseOthers) {
+        if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) miniStore->CloseInternal(false, true);
         while (BasePopup* top = TopPopup()) {
             top->Disappear();
             Prune();
@@ -218,6 +221,20 @@ void UIManager::FitToCanvas(BasePopup& popup) const
     if (size.x <= 0.0f || size.y <= 0.0f || inherited <= 0.0f) return;
     const float k = std::min({1.0f, room.x / (size.x * inherited), room.y / (size.y * inherited)});
     if (k < 1.0f) rect->SetLocalScale(rect->LocalScale() * k);
+}
+
+void UIManager::OpenMiniStore(const std::string& locationName, bool ignoreTimeScale)
+{
+    if (auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance()) {
+        const korvet::NamedCrossPromoLocation location(locationName);
+        miniStore->Open(&location, ignoreTimeScale);
+    }
+}
+
+engine::Event<>* UIManager::MiniStoreClosed()
+{
+    auto* miniStore = korvet::UiMiniStoreIconsPanel::Instance();
+    return miniStore ? &miniStore->OnClose : nullptr;
 }
 
 bool UIManager::DisplayPopup(PopupType type, bool shouldCloseOthers)

@@ -43,8 +43,9 @@ public:
     bool DisplayPopup(PopupType type, bool shouldCloseOthers) override;
     std::function<void()> DisplaySettingsPopup(const SettingsPopupSetup& setup) override;
     void ShareTopPopupImage() override {}
-    void OpenMiniStore(const std::string& /*locationName*/, bool /*ignoreTimeScale*/) override {}
-    engine::Event<>* MiniStoreClosed() override { return nullptr; }
+    // The cross-promotion mini store of the scene; nothing without one.
+    void OpenMiniStore(const std::string& locationName, bool ignoreTimeScale) override;
+    engine::Event<>* MiniStoreClosed() override;
     engine::Component* RoutineHost() override { return this; }
 
     // ---- Popups -----------------------------------------------------------------------------------

@@ -61,6 +61,7 @@ void InventoryDebugMenu::BuildPage()
         if (Inventory* inventory = Inventory::Instance()) inventory->ClearInventory();
     }, "ClearInventory");
     AddButton("Update List", [this] { UpdateList(); }, "UpdateList");
+    built = true;
 }
 
 void InventoryDebugMenu::OnPageShown()
@@ -71,7 +72,7 @@ void InventoryDebugMenu::OnPageShown()
 
 engine::Routine InventoryDebugMenu::WaitForInventory()
 {
-    if (!Inventory::Instance()) co_await engine::WaitUntil{[] { return Inventory::Instance() != nullptr; }};
+    if (!built || !Inventory::Instance()) co_await engine::WaitUntil{[this] { return built && Inventory::Instance() != nullptr; }};
     Inventory* inventory = Inventory::Instance();
     if (!inventory) co_return;
     Unsubscribe();

@@ -34,6 +34,7 @@ private:
     std::vector<Control*> contentList;
     engine::EventToken changedToken = 0;
     engine::RoutineHandle waiting;
+    bool built = false;   // the fixed rows are there, so the listed ones come after them
 };
 
 } // namespace korvet

@@ -23,7 +23,11 @@ std::string StoreDebugMenu::StatusText()
            C::Yellow(inventory ? std::to_string(InventoryCoinsExtension::GetCoins(*inventory)) : "NULL");
 }
 
-void StoreDebugMenu::BuildPage() { AddText("Status", [] { return StatusText(); }); }
+void StoreDebugMenu::BuildPage()
+{
+    AddText("Status", [] { return StatusText(); });
+    built = true;
+}
 
 void StoreDebugMenu::OnPageShown()
 {
@@ -33,9 +37,9 @@ void StoreDebugMenu::OnPageShown()
 
 engine::Routine StoreDebugMenu::WaitForStore()
 {
-    auto ready = [] {
+    auto ready = [this] {
         const StoreModule* store = StoreModule::Instance();
-        return store && store->Status() == ModuleStatus::Ready;
+        return built && store && store->Status() == ModuleStatus::Ready;
     };
     if (!ready()) co_await engine::WaitUntil{ready};
     BuildCatalogue();

@@ -24,6 +24,7 @@ private:
 
     std::vector<Control*> contentList;
     engine::RoutineHandle waiting;
+    bool built = false;   // the fixed rows are there, so the listed ones come after them
 };
 
 } // namespace korvet

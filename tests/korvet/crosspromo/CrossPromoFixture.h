@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/core/modules/ServiceLocator.h"
+#include "korvet/core/web/UrlOpener.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/CrossPromoServices.h"
 #include "korvet/crosspromo/DeviceApps.h"
@@ -45,12 +46,19 @@ protected:
         LibraryTest::SetUp();
         Reset();
         engine::GameObject::Create("Main").AddComponent<AppDeclinationManager>();
+        // Store pages are caught, never handed to the desktop.
+        UrlOpener::SetLauncherForTests([this](const std::vector<std::string>& argv) {
+            openedUrls.push_back(argv.back());
+            return true;
+        });
     }
     void TearDown() override
     {
         Reset();
+        UrlOpener::SetLauncherForTests(nullptr);
         LibraryTest::TearDown();
     }
+    std::vector<std::string> openedUrls;
     static void Reset()
     {
         CrossPromo::ResetForTests();
