@@ -10,6 +10,7 @@
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/themes/EssentialResources.h"
+#include "korvet/adsmodule/AdsModuleBinding.h"
 #include "korvet/analytics/Analytics.h"
 #include "korvet/analytics/AnalyticsModuleBindings.h"
 #include "korvet/ads/AdsReporting.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::CrossPromo::InstallModuleBindings();
         korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);
+        korvet::AdsModuleBinding::Install();
         korvet::RemoteConfigSystem::SetSourceOverride(options.remoteConfig);
         // Without its theme lists and card pictures the program would show a blank table.
         if (const std::vector<std::string> missing = solitaire::MissingEssentialResources(); !missing.empty()) {

@@ -22,6 +22,9 @@ namespace engine {
 
 namespace {
 
+// Stands for the font atlas in draw commands until its texture is made.
+char kAtlasToken = 0;
+
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Faces for the characters DejaVu lacks (Chinese, Japanese, Korean); the first found is used.
 constexpr const char* kFallbackFontPaths[] = {
@@ -162,19 +165,37 @@ void ImGuiLayer::BuildFonts() {
         config.SizePixels = kBaseFontSize;
         io.Fonts->AddFontDefault(&config);
     }
+    // Baked as coverage only; the RGBA texture is made when something is first drawn with it
+    // (most runs never open an immediate-mode window).
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
     if (fontTexture) {
         retiredTexture = std::move(fontTexture);   // the last frame's draw list may still name it
     }
-    fontTexture = std::make_unique<Texture>(width, height);
-    fontTexture->name = "ImGuiFontAtlas";
-    std::memcpy(fontTexture->MutablePixels().data(), pixels, static_cast<std::size_t>(width) * height * 4);
-    fontTexture->Apply();
-    io.Fonts->SetTexID(static_cast<ImTextureID>(fontTexture.get()));
-    io.Fonts->ClearTexData();
+    io.Fonts->SetTexID(static_cast<ImTextureID>(&kAtlasToken));
+}
+
+const Texture* ImGuiLayer::AtlasTexture() {
+    if (!fontTexture) {
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* coverage = nullptr;
+        int width = 0;
+        int height = 0;
+        atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+        fontTexture = std::make_unique<Texture>(width, height);
+        fontTexture->name = "ImGuiFontAtlas";
+        std::vector<std::uint8_t>& rgba = fontTexture->MutablePixels();
+        for (std::size_t i = 0; coverage != nullptr && i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height); ++i) {
+            rgba[i * 4] = 255;
+            rgba[i * 4 + 1] = 255;
+            rgba[i * 4 + 2] = 255;
+            rgba[i * 4 + 3] = coverage[i];
+        }
+        fontTexture->Apply();
+    }
+    return fontTexture.get();
 }
 
 void ImGuiLayer::RequireGlyphs(std::string_view text) {
@@ -335,7 +356,8 @@ void ImGuiLayer::RunFrame(float deltaSeconds, DrawList& out) {
                 continue;
             }
             DrawTriangles tris;
-            tris.texture = static_cast<const Texture*>(cmd.GetTexID());
+            tris.texture = cmd.GetTexID() == static_cast<ImTextureID>(&kAtlasToken) ? AtlasTexture()
+                                                                                   : static_cast<const Texture*>(cmd.GetTexID());
             tris.vertices.reserve(highest - lowest + 1);
             for (std::uint32_t v = lowest; v <= highest; ++v) {
                 const ImDrawVert& src = list->VtxBuffer[static_cast<int>(v)];

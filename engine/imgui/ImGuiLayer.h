@@ -67,6 +67,7 @@ private:
     ImGuiLayer() = default;
     void CreateContext();
     void BuildFonts();
+    const Texture* AtlasTexture();
     void OnPointerSample(const Vector2& position, bool pressed);
 
     struct PointerSample {
@@ -75,7 +76,7 @@ private:
     };
 
     ImGuiContext* context = nullptr;
-    std::unique_ptr<Texture> fontTexture;
+    std::unique_ptr<Texture> fontTexture;    // made from the baked atlas when first drawn
     std::unique_ptr<Texture> retiredTexture;
     Event<> onGui;
     std::deque<PointerSample> pointerQueue;

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kEvictAfterFrames = 300;        // GPU copies unused this long are freed
 constexpr std::size_t kKeptConversionBytes = 512 * 1024;
+constexpr std::size_t kLargeCopyBytes = 1024 * 1024;
 // Textures are kept in the layout of the surfaces drawn into (32-bit, alpha in the top byte): SDL's
 // software renderer blits between equal layouts with its fast loops.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -216,6 +217,7 @@ struct SdlRenderer::State {
         std::uint32_t version = 0;
         int lastUsed = 0;
         bool opaque = false;                 // every alpha byte is 255: copies need no blending
+        std::size_t bytes = 0;
     };
     std::unordered_map<std::uint64_t, GpuTexture> textures;
 
@@ -502,6 +504,7 @@ struct SdlRenderer::State {
         }
         gpu.version = texture.Version();
         gpu.opaque = IsOpaque(texture.Pixels());
+        gpu.bytes = texture.Pixels().size();
         return gpu.texture.get();
     }
 
@@ -761,10 +764,15 @@ struct SdlRenderer::State {
         return &it->second;
     }
 
+    // How many drawn frames a copy of `bytes` is kept unused: a picture-sized one (a splash, a
+    // table of another theme) is freed at once, smaller ones are kept for coming back.
+    static int KeepFrames(std::size_t bytes) { return bytes >= kLargeCopyBytes ? 2 : kEvictAfterFrames; }
+
     void Evict() {
         scaledBuiltThisFrame = 0;
         for (auto it = scaled.begin(); it != scaled.end();) {
-            it = frame - it->second.lastUsed > (it->second.made ? kEvictAfterFrames : 2) ? scaled.erase(it) : std::next(it);
+            const std::size_t bytes = static_cast<std::size_t>(it->first.dw) * static_cast<std::size_t>(it->first.dh) * 4;
+            it = frame - it->second.lastUsed > (it->second.made ? KeepFrames(bytes) : 2) ? scaled.erase(it) : std::next(it);
         }
         for (auto it = textureSpans.begin(); it != textureSpans.end();) {
             it = frame - it->second.lastUsed > kEvictAfterFrames ? textureSpans.erase(it) : std::next(it);
@@ -773,7 +781,7 @@ struct SdlRenderer::State {
             it = frame - it->second.lastUsed > kEvictAfterFrames ? texts.erase(it) : std::next(it);
         }
         for (auto it = textures.begin(); it != textures.end();) {
-            it = frame - it->second.lastUsed > kEvictAfterFrames ? textures.erase(it) : std::next(it);
+            it = frame - it->second.lastUsed > KeepFrames(it->second.bytes) ? textures.erase(it) : std::next(it);
         }
     }
 

@@ -32,6 +32,8 @@ TextureCache::Entry& TextureCache::Load(const std::string& name) {
     Entry entry;
     if (auto bytes = Resources::LoadBytes(name)) {
         if (auto texture = Texture::Decode(*bytes, name)) {
+            entry.fullWidth = texture->Width();
+            entry.fullHeight = texture->Height();
             const auto limit = limits.find(name);
             if (limit != limits.end() && texture->Width() > 0 &&
                 (texture->Width() > limit->second.width || texture->Height() > limit->second.height)) {
@@ -68,6 +70,26 @@ bool TextureCache::CanLoad(const std::string& name) {
     return bytes && GetTexture(name) != nullptr;
 }
 
+std::optional<std::pair<int, int>> TextureCache::PictureSize(const std::string& name) {
+    if (auto it = textures.find(name); it != textures.end()) {
+        if (!it->second.texture) {
+            return std::nullopt;
+        }
+        return std::pair<int, int>{it->second.fullWidth, it->second.fullHeight};
+    }
+    auto bytes = Resources::LoadBytes(name);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (auto size = Texture::PngSize(*bytes)) {
+        return size;
+    }
+    const Texture* texture = GetTexture(name);
+    return texture ? std::optional<std::pair<int, int>>{{texture->Width(), texture->Height()}} : std::nullopt;
+}
+
+void TextureCache::Release(const std::string& name) { textures.erase(name); }
+
 void TextureCache::LimitDecodedSize(const std::string& name, int maxWidth, int maxHeight) {
     if (maxWidth > 0 && maxHeight > 0) {
         limits[name] = Size{maxWidth, maxHeight};
@@ -83,6 +105,8 @@ const Texture* TextureCache::Add(const std::string& name, Texture texture) {
     }
     texture.name = key;
     Entry entry;
+    entry.fullWidth = texture.Width();
+    entry.fullHeight = texture.Height();
     entry.texture = std::make_unique<Texture>(std::move(texture));
     return textures.emplace(key, std::move(entry)).first->second.texture.get();
 }

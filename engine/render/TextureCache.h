@@ -13,7 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -29,6 +31,14 @@ public:
     // (without decoding it), or for another image that decodes (then kept).
     bool CanLoad(const std::string& name);
 
+    // The full size of the picture `name` (from its PNG header when not loaded yet); nothing
+    // when it cannot be read.
+    std::optional<std::pair<int, int>> PictureSize(const std::string& name);
+
+    // Forgets the texture of `name`, freeing its pixels; it is decoded again when next asked for.
+    // Only for a picture nothing draws or holds a sprite of any more (its pointer dies here).
+    void Release(const std::string& name);
+
     // `name`, when decoded from now on, is kept at no more than maxWidth x maxHeight pixels (each
     // side shrunk on its own, never enlarged). A texture already loaded stays as it is.
     void LimitDecodedSize(const std::string& name, int maxWidth, int maxHeight);
@@ -41,6 +51,8 @@ private:
     struct Entry {
         std::unique_ptr<Texture> texture;                           // null: known missing
         float reduction = 1.0f;                                     // kept width / full width
+        int fullWidth = 0;
+        int fullHeight = 0;
     };
     struct Size {
         int width;

@@ -35,30 +35,32 @@ engine::Routine TimerRoutine(std::shared_ptr<State> s, float waitTime, std::uint
         s->startTime = engine::Time::Seconds();
         s->elapsed = 0.0f;
     }
-    for (;;) {
-        std::function<void()> timeOut;
-        bool timedOut = false;
-        {
-            std::lock_guard lock(s->mutex);
-            if (s->run != run) co_return;
-            if (s->elapsed >= waitTime) {
-                timedOut = true;
-                s->paused = false;
-                s->resumePending = false;
-                s->remaining = -1.0f;
-                s->elapsed = 0.0f;
-                timeOut = s->callback;
-            } else if (!s->paused) {
-                s->elapsed = static_cast<float>(engine::Time::Seconds() - s->startTime);
-                s->remaining = waitTime - s->elapsed;
-            }
+    // Each look counts the time that passed unless paused, and says whether the wait is over. The
+    // loop looks as often as the frame loop polls conditions, so an idle table sleeps between frames.
+    const auto look = [s, waitTime, run] {
+        std::lock_guard lock(s->mutex);
+        if (s->run != run) return true;
+        if (!s->paused) {
+            s->elapsed = static_cast<float>(engine::Time::Seconds() - s->startTime);
+            s->remaining = waitTime - s->elapsed;
         }
-        if (timedOut) {
-            if (timeOut) timeOut();
-            co_return;
-        }
-        co_await engine::NextFrame{};
+        return s->elapsed >= waitTime;
+    };
+    if (!look()) {
+        engine::WaitUntil due{look};
+        co_await std::move(due);
     }
+    std::function<void()> timeOut;
+    {
+        std::lock_guard lock(s->mutex);
+        if (s->run != run) co_return;
+        s->paused = false;
+        s->resumePending = false;
+        s->remaining = -1.0f;
+        s->elapsed = 0.0f;
+        timeOut = s->callback;
+    }
+    if (timeOut) timeOut();
 }
 
 // Stops the current run; the caller holds the lock.

@@ -364,6 +364,39 @@ GameDataSaved NearWinRecord()
                         {StackType::S4, Run(Suit::Diamonds, 13, 6)}});
 }
 
+// Aces to sixes on the foundations, seven black tops (no 7 among them) over the other sevens to
+// kings face down: no move and no hint, yet face-down cards the magic move can place.
+GameDataSaved BlockedRecord()
+{
+    std::vector<std::pair<StackType, std::vector<PlacedCard>>> layout;
+    const std::pair<StackType, Suit> foundations[4] = {{StackType::Hearts, Suit::Hearts}, {StackType::Spades, Suit::Spades},
+                                                      {StackType::Clubs, Suit::Clubs}, {StackType::Diamonds, Suit::Diamonds}};
+    for (const auto& [type, suit] : foundations) {
+        std::vector<PlacedCard> run;
+        for (int v = 1; v <= 6; ++v) run.push_back({suit, v, false});
+        layout.push_back({type, run});
+    }
+    std::vector<PlacedCard> hidden;
+    for (int v = 7; v <= 13; ++v) {
+        for (Suit suit : {Suit::Hearts, Suit::Diamonds, Suit::Clubs, Suit::Spades}) {
+            const bool top = suit == Suit::Spades ? v >= 8 : suit == Suit::Clubs && v == 13;
+            if (!top) hidden.push_back({suit, v, true});
+        }
+    }
+    const PlacedCard tops[7] = {{Suit::Clubs, 13, false}, {Suit::Spades, 13, false}, {Suit::Spades, 12, false},
+                                {Suit::Spades, 11, false}, {Suit::Spades, 10, false}, {Suit::Spades, 9, false},
+                                {Suit::Spades, 8, false}};
+    const StackType piles[7] = {StackType::S1, StackType::S2, StackType::S3, StackType::S4, StackType::S5, StackType::S6, StackType::S7};
+    std::size_t next = 0;
+    for (int p = 0; p < 7; ++p) {
+        std::vector<PlacedCard> pile(hidden.begin() + static_cast<long>(next), hidden.begin() + static_cast<long>(next + p));
+        next += static_cast<std::size_t>(p);
+        pile.push_back(tops[p]);
+        layout.push_back({piles[p], pile});
+    }
+    return BuildRecord(layout);
+}
+
 float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max)
 {
     const engine::Color table{0.09f, 0.42f, 0.22f, 1.0f};

@@ -107,6 +107,10 @@ GameDataSaved ShortPilesOverADealtRest(const std::vector<std::pair<StackType, st
 // four descending piles: playing the six leaves a table the game finishes by itself.
 GameDataSaved NearWinRecord();
 
+// Aces to sixes on the foundations, seven black tops (no 7 among them) over the other sevens to
+// kings face down: no move and no hint, yet face-down cards the magic move can place.
+GameDataSaved BlockedRecord();
+
 // Pixels that differ clearly from the table's green (its felt picture included) inside the rectangle (screen pixels, origin
 // bottom-left) of the image, as a fraction.
 float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector2 max);

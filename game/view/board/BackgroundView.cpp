@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace solitaire {
 
@@ -12,6 +14,25 @@ void BackgroundView::Awake()
 {
     backgroundImage = GetComponent<engine::SpriteRenderer>();
     if (!backgroundImage) backgroundImage = &GetGameObject().AddComponent<engine::SpriteRenderer>();
+}
+
+const std::string& BackgroundView::AtViewSize(const std::string& picture)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (picture.empty() || !camera || camera->PixelWidth() <= 0 || camera->PixelHeight() <= 0) return picture;
+    engine::TextureCache& cache = engine::TextureCache::Instance();
+    const auto full = cache.PictureSize(picture);
+    if (!full || full->second <= 0) return picture;
+    // As LateUpdate sizes it: the view's width, or its height when that leaves the view uncovered.
+    const float aspect = static_cast<float>(full->first) / static_cast<float>(full->second);
+    const float width = static_cast<float>(camera->PixelWidth());
+    const float height = static_cast<float>(camera->PixelHeight());
+    if (width / aspect < height) {
+        cache.LimitDecodedSize(picture, static_cast<int>(std::lround(height * aspect)), camera->PixelHeight());
+    } else {
+        cache.LimitDecodedSize(picture, camera->PixelWidth(), static_cast<int>(std::lround(width / aspect)));
+    }
+    return picture;
 }
 
 void BackgroundView::SetBackgroundImage()

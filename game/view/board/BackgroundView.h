@@ -8,6 +8,8 @@
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 
+#include <string>
+
 namespace engine {
 class SpriteRenderer;
 }
@@ -22,6 +24,10 @@ public:
 
     engine::Sprite GetBackground() const { return backgroundSprite; }
     void SetBackgroundImage();
+
+    // Asks for `picture` to be decoded at the size it fills the main camera's view with, no larger;
+    // returns the name.
+    static const std::string& AtViewSize(const std::string& picture);
 
 protected:
     void Awake() override;

@@ -3,10 +3,10 @@
 #include "game/logic/controller/GameTexts.h"
 #include "game/view/analytics/SolitaireAnalytics.h"
 #include "game/logic/ports/IGameAds.h"
+#include "game/view/ads/KorvetGameAds.h"
 #include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/settings/ILegacyPreferences.h"
 #include "game/logic/ports/IThemeCatalog.h"
-#include "game/logic/ports/LibraryGameAds.h"
 #include "game/logic/settings/NativeLegacyPreferences.h"
 #include "game/logic/flow/StateMachine.h"
 #include "game/logic/rules/TimeClock.h"
@@ -99,7 +99,7 @@ engine::Text& Label(engine::GameObject& object, const std::string& value, float 
 void InstallServices()
 {
     if (!korvet::ServiceLocator<IGameAds>::Instance()) {
-        korvet::ServiceLocator<IGameAds>::SetInstance(std::make_unique<LibraryGameAds>());
+        korvet::ServiceLocator<IGameAds>::SetInstance(std::make_unique<KorvetGameAds>());
     }
     if (!korvet::ServiceLocator<IGameAnalytics>::Instance()) {
         korvet::ServiceLocator<IGameAnalytics>::SetInstance(&SolitaireAnalytics::Instance());
@@ -168,9 +168,9 @@ void BuildSplashScene(engine::Scene&)
     // Only the picture of the current orientation is decoded; the view loads the other itself
     // should the orientation change before it starts.
     if (OrientationManager::CurrentOrientation() == engine::ScreenOrientation::LandscapeLeft) {
-        view.landscapeSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::LandscapePicture);
+        view.landscapeSplashScreen = SplashScreenView::Picture(true);
     } else {
-        view.portraitSplashScreen = engine::TextureCache::Instance().GetSprite(SplashScreenView::PortraitPicture);
+        view.portraitSplashScreen = SplashScreenView::Picture(false);
     }
 }
 

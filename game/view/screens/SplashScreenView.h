@@ -18,8 +18,12 @@ public:
     static constexpr const char* PortraitPicture = "Splash/splash_portrait";
     static constexpr const char* LandscapePicture = "Splash/splash_landscape";
 
+    // The splash picture of an orientation, decoded at the size of the screen it fills.
+    static engine::Sprite Picture(bool landscape);
+
 protected:
     void Start() override;
+    void OnDestroy() override;
 };
 
 } // namespace solitaire

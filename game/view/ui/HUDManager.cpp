@@ -332,11 +332,18 @@ void HUDManager::Init(bool isDailyChallenge, bool isPortraitHUD)
         });
         miniStoreClickBound = true;
     }
-    HUDButtonsNormal* ribbon = HUDNormal.Get();
-    if (!ribbon) return;
-    ribbon->GetGameObject().SetActive(true);
-    CurrentHUDButtonsRibbon = ribbon;
-    ribbon->Initialize(isPortraitHUD);
+    HUDButtonsNormal* normal = HUDNormal.Get();
+    if (!normal) return;
+    normal->ResizeHUD();
+    HUDButtonsNormal* daily = HUDDailyChallenge.Get();
+    // A dated game uses its own ribbon when the scene has one; without it the normal ribbon stays
+    // in use and in sight (hiding it would leave the game without buttons).
+    const bool dailyRibbon = isDailyChallenge && daily;
+    normal->GetGameObject().SetActive(!dailyRibbon);
+    if (daily) daily->GetGameObject().SetActive(dailyRibbon);
+    CurrentHUDButtonsRibbon = dailyRibbon ? daily : normal;
+    normal->Initialize(isPortraitHUD);
+    if (daily) daily->Initialize(isPortraitHUD);
     FitToNotches();
     SetActiveTimeAndMoveUI(isDailyChallenge || SettingsController::Instance().SettingsData().TimeOrMoves());
 }
@@ -388,6 +395,7 @@ void HUDManager::SetActiveTimeAndMoveUI(bool active)
 void HUDManager::UpdateTheme(int themeID)
 {
     if (auto* ribbon = HUDNormal.Get()) ribbon->UpdateTheme(themeID);
+    if (auto* ribbon = HUDDailyChallenge.Get()) ribbon->UpdateTheme(themeID);
 }
 
 bool HUDManager::OnBackButtonPressed()

@@ -75,6 +75,7 @@ public:
     engine::Handle<engine::Text> scoreUI, timeUI, movesUI;
     engine::Handle<engine::Button> miniStoreButton;   // opens the mini store; carries the featured icon
     engine::Handle<HUDButtonsNormal> HUDNormal;
+    engine::Handle<HUDButtonsNormal> HUDDailyChallenge; // optional: the ribbon of dated games
     engine::Handle<HUDButtonsNormal> CurrentHUDButtonsRibbon;
 
     void Init(bool isDailyChallenge, bool isPortraitHUD);

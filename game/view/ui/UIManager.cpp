@@ -110,7 +110,9 @@ void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
     BackgroundView* view = (portrait ? backgroundImagePortrait : backgroundImageLandscape).Get();
     if (provider && view && themeID >= 0 && themeID < provider->ThemeCount()) {
         view->backgroundSprite = ThemeSprite(provider->ThemeCount(), themeID,
-                                             [provider](int theme) { return provider->Themes[static_cast<std::size_t>(theme)].background; });
+                                             [provider](int theme) {
+                                                 return BackgroundView::AtViewSize(provider->Themes[static_cast<std::size_t>(theme)].background);
+                                             });
         view->SetBackgroundImage();
     }
     if (auto* hud = (portrait ? portraitHUD : landscapeHUD).Get()) hud->UpdateTheme(themeID);

@@ -113,10 +113,16 @@ TEST_F(TextureCacheFixture, APictureWithADecodedSizeIsKeptSmallAndKeepsItsWorldS
     EXPECT_EQ(edge.r, 1.0f) << "averaged in premultiplied alpha: white stays white at its edge";
     EXPECT_NEAR(edge.a, 128.0f / 255.0f, 1e-6f);
 
+    EXPECT_EQ(cache.PictureSize("Cards/Quads"), (std::pair<int, int>{4, 4})) << "the full size, not the kept one";
+    EXPECT_EQ(cache.PictureSize("Cards/Back"), (std::pair<int, int>{3, 2})) << "from the header, before loading";
+    EXPECT_FALSE(cache.PictureSize("Cards/Missing"));
+
     cache.LimitDecodedSize("Cards/Back", 1, 1);
     EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 1);
     cache.LimitDecodedSize("Cards/Back", 8, 8);
     EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 1) << "a loaded texture stays as it is";
+    cache.Release("Cards/Back");
+    EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 3) << "released, then decoded again under the new limit";
 }
 
 TEST(Texture, PngSizeComesFromTheHeaderAlone) {
