@@ -1,5 +1,6 @@
 #include "game/view/board/GameView.h"
 
+#include "korvet/crosspromo/FeaturedIcon.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/ports/IGameAnalytics.h"
@@ -232,6 +233,7 @@ void GameView::PreviewMove(const std::vector<int>& cardsToMove, const std::vecto
         return;
     }
     if (ui) ui->SetHUDInteractable(false);
+    korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(false);
     CardManager* cards = CardManager::Instance();
     int started = 0;
     for (std::size_t i = 0; i < count && cards; ++i) {
@@ -239,7 +241,8 @@ void GameView::PreviewMove(const std::vector<int>& cardsToMove, const std::vecto
         CardView3D* copy = original ? cards->DuplicateCardView(cardsToMove[i]) : nullptr;
         if (!copy) continue;
         copy->UpdatePosition(FrontScreenPosition(original->CurrentPosition()));
-        AnimationController::Instance().AnimatePreviewMoveCardToPosition(*copy, cardPosition[i], [](bool) {
+        AnimationController::Instance().AnimatePreviewMoveCardToPosition(*copy, cardPosition[i], [](bool finished) {
+            if (finished) korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(true);
             if (UIManager* manager = UIManager::Instance()) manager->SetHUDInteractable(true);
         });
         ++started;

@@ -4,6 +4,7 @@
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "engine/core/GameObject.h"
 #include "korvet/analytics/AnalyticsDebugMenu.h"
+#include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
@@ -26,6 +27,7 @@ void RegisterDebugPages()
     korvet::DebugMenuPageRegistry::Register<korvet::AnalyticsDebugMenu>("AnalyticsDebugMenu");
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
+    korvet::CrossPromoDebugMenu::Register();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
