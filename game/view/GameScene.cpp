@@ -382,7 +382,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
 
     engine::GameObject& boardObject = engine::GameObject::Create("GameView");
     auto& board = boardObject.AddComponent<GameView>();
-    const float topY = portrait ? 3.55f : 1.62f;
+    const float topY = portrait ? BoardLayout::portraitTopRowY : 1.62f;
     const float tableauY = portrait ? 2.5f : 0.55f;
     for (StackType type : StackUtility::StackTypes) {
         engine::GameObject& area = engine::GameObject::Create(std::string(StackTypeName(type)), &boardObject.GetTransform());

@@ -15,6 +15,7 @@
 #include "game/view/board/StackView.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/EndGamePopup.h"
+#include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "game/view/win/WinAnimation.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "korvet/analytics/Analytics.h"
 #include "korvet/core/modules/ServiceLocator.h"
 
@@ -254,8 +256,16 @@ void GameView::SetupCamera(engine::ScreenOrientation orientation)
 {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const BoardLayout::CameraSetup setup = BoardLayout::CameraFor(orientation, engine::Screen::Width(), engine::Screen::Height(),
-                                                                  landscapeGamePosition, landscapeCameraSize);
+    BoardLayout::CameraSetup setup = BoardLayout::CameraFor(orientation, engine::Screen::Width(), engine::Screen::Height(),
+                                                            landscapeGamePosition, landscapeCameraSize);
+    // The top row keeps clear of the HUD's top bar, however wide the window.
+    UIManager* ui = UIManager::Instance();
+    HUDManager* hud = ui ? ui->portraitHUD.Get() : nullptr;
+    engine::RectTransform* bar = hud ? hud->topHUD.Get() : nullptr;
+    if (orientation == engine::ScreenOrientation::Portrait && bar && engine::Screen::Height() > 0) {
+        const float barBottom = bar->ScreenBounds().y / static_cast<float>(engine::Screen::Height());
+        setup.orthographicSize = BoardLayout::PortraitSizeBelowBar(setup.orthographicSize, setup.position.y, barBottom);
+    }
     camera->GetTransform().SetPosition(setup.position);
     camera->orthographicSize = setup.orthographicSize;
 }
