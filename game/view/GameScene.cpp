@@ -309,10 +309,12 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
     hud.HUDNormal = &ribbon;
     // The more-games button: the featured app's icon above its caption, hidden until the
     // cross-promotion module is ready; under the top bar's right end on a tablet, above the
-    // ribbon's left end on a phone (the stock takes the top right there).
-    const Vector2 moreAnchor = portrait ? Vector2{0.0f, 0.0f} : Vector2{1.0f, 1.0f};
-    const Vector2 morePosition = portrait ? Vector2{50.0f, 182.0f} : Vector2{-52.0f, -130.0f};
-    engine::GameObject& more = ui::Rect("MoreGames", &canvas, moreAnchor, moreAnchor, morePosition, {88.0f, 92.0f});
+    // ribbon's left end on a phone (the stock takes the top right there), riding on the ribbon's
+    // top edge as the ribbon grows over a bottom cut-out.
+    const Vector2 moreAnchor = portrait ? Vector2{0.0f, 1.0f} : Vector2{1.0f, 1.0f};
+    const Vector2 morePosition = portrait ? Vector2{50.0f, 61.0f} : Vector2{-52.0f, -130.0f};
+    engine::Transform* moreParent = portrait ? &ribbonObject.GetTransform() : &canvas;
+    engine::GameObject& more = ui::Rect("MoreGames", moreParent, moreAnchor, moreAnchor, morePosition, {88.0f, 92.0f});
     engine::Image& moreHit = ui::Panel(more, {0.0f, 0.0f, 0.0f, 0.35f});
     auto& moreButton = more.AddComponent<engine::Button>();
     moreButton.targetGraphic = &moreHit;
