@@ -201,6 +201,20 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.iconsPanelInitializer = strip.GetComponent<korvet::UiMoreGamesIconsPanelInitializer>();
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
+        // The share button beside them: the app's share picture, or the messaging app it goes to.
+        engine::Button& share = ui::TextButton("Share", &root.GetTransform(), {0.5f, 0.0f}, {245.0f, 100.0f}, {84.0f, 146.0f}, T(StringIds::Share), ui::Look::Neutral(), 18.0f);
+        if (engine::Text* label = ui::ButtonLabel(share)) {
+            engine::RectTransform& rect = engine::EnsureRectTransform(label->GetGameObject());
+            rect.SetAnchorMin({0.0f, 0.0f});
+            rect.SetAnchorMax({1.0f, 0.0f});
+            rect.SetPivot({0.5f, 0.0f});
+            rect.SetAnchoredPosition({0.0f, 6.0f});
+            rect.SetSizeDelta({-8.0f, 30.0f});
+        }
+        engine::GameObject& icon = ui::Rect("Icon", &share.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -46.0f}, {64.0f, 64.0f});
+        popup.appIcon = &ui::Panel(icon, engine::Color::White(), "UI/share");
+        popup.appIcon.Get()->raycastTarget = false;
+        popup.friendButton = &share;
     }, list);
     RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [listExtra](engine::GameObject& root) {
         Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Settings));
@@ -210,7 +224,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         using S = SettingsItem;
         using F = SettingFieldType;
-        // The rows the desktop can act on; sharing has no desktop form yet.
+        // The rows the desktop can act on, with the icons of the store row.
         for (const char* game : {"freecell", "sudoku", "mahjong", "wordlantern", "spider", "pyramid", "chess", "jigsaw"}) {
             popup.ganeIcons.push_back(std::string("CrossPromo/Icons/icon_") + game);
         }
@@ -232,6 +246,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             {true, StringIds::Statistics, F::CLICK, S::STATISTICS},
             {true, StringIds::Rules, F::CLICK, S::RULES},
             {true, StringIds::ContactUs, F::CLICK, S::CONTACT},
+            {true, StringIds::Share, F::CLICK, S::SHARE},
             {true, StringIds::ConsentAndPrivacy, F::CLICK, S::PRIVACY},
             {true, StringIds::CPMoreGames, F::CLICK, S::STORE},
             {true, StringIds::Version, F::CLICK, S::VERSION},

@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "korvet/analytics/Analytics.h"
 #include "korvet/core/modules/ServiceLocator.h"
+#include "korvet/apprating/IAppRating.h"
 
 #include <algorithm>
 #include <memory>
@@ -383,7 +384,8 @@ engine::Routine GameView::CDelayedDisplayGameResult(bool isChallenge)
     CardList all;
     for (int id = 0; id < cards->ViewCount(); ++id) all.emplace_back(cards->GetView(id));
     co_await engine::WaitForSeconds{BaseAnimation::PlayAnimation(all, AnimationType::EXPLODE)};
-    // No interstitial is shown by this program; the rating prompt has no stand-in here either.
+    // No interstitial is shown by this program; the rating event comes where its close would be.
+    if (korvet::IAppRating* rating = korvet::AppRating::Instance()) rating->RegisterEventAndTryToShowPopup();
     if (isChallenge) {
         // Nothing is shown, but whoever waits for the end popup to close must still hear of it.
         EndGamePopup::CloseEvent().Invoke();
