@@ -88,6 +88,8 @@ private:
     void UpdateCardFrontTheme(SettingsItem item, int themeID);
     engine::Routine ReorganiseGameViewIE(engine::ScreenOrientation orientation);
     engine::Routine CDelayedDisplayGameResult(bool isChallenge);
+    // Sends a dealt game's start to analytics once the analytics manager exists.
+    engine::Routine IEAnalytics(std::optional<std::string> date);
     engine::Routine WizardAfter(float delay);
 
     engine::Event<StackType> stackClickEventHandler;

@@ -1,12 +1,12 @@
 #include "game/view/screens/GameScenes.h"
 
 #include "game/logic/controller/GameTexts.h"
+#include "game/view/analytics/SolitaireAnalytics.h"
 #include "game/logic/ports/IGameAds.h"
 #include "game/view/ads/KorvetGameAds.h"
 #include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/settings/ILegacyPreferences.h"
 #include "game/logic/ports/IThemeCatalog.h"
-#include "game/logic/ports/LibraryGameAnalytics.h"
 #include "game/logic/settings/NativeLegacyPreferences.h"
 #include "game/logic/flow/StateMachine.h"
 #include "game/logic/rules/TimeClock.h"
@@ -102,7 +102,7 @@ void InstallServices()
         korvet::ServiceLocator<IGameAds>::SetInstance(std::make_unique<KorvetGameAds>());
     }
     if (!korvet::ServiceLocator<IGameAnalytics>::Instance()) {
-        korvet::ServiceLocator<IGameAnalytics>::SetInstance(std::make_unique<LibraryGameAnalytics>());
+        korvet::ServiceLocator<IGameAnalytics>::SetInstance(&SolitaireAnalytics::Instance());
     }
     if (!korvet::ServiceLocator<IThemeCatalog>::Instance()) {
         korvet::ServiceLocator<IThemeCatalog>::SetInstance(std::make_unique<ProviderThemeCatalog>());
