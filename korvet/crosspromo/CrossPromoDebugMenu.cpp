@@ -84,7 +84,7 @@ void CrossPromoDebugMenu::BuildPage()
 {
     ClearPage();
     AddButton("Open Mini Store", [this] { OpenMiniStore(); }, "OpenMiniStore");
-    AddButton("Dump RCSortingProvider structure", [this] { DumpRCSortingProvider(); }, "DumpRCSortingProvider");
+    AddButton("Dump RCSortingProvider structure", [] { DumpRCSortingProvider(); }, "DumpRCSortingProvider");
     AddLongText("Data", [] { return DataText(); });
 }
 

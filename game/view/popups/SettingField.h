@@ -71,7 +71,6 @@ protected:
 
 private:
     bool interactable = true;
-    bool forwarding = false;
 };
 
 } // namespace solitaire

@@ -172,7 +172,7 @@ std::function<void()> SettingsPopup::Initialize(const SettingsPopupSetup& setup)
             }
             const SettingsModel* m = setup.model;
             auto toggleWith = [&row](bool on) { row.InitializeToggle(on, true); };
-            auto switchWith = [&row, this, &field](int id) {
+            auto switchWith = [&row, &field](int id) {
                 const std::string name = ThumbnailOf(Thumbnails(field.itemType), id);
                 row.InitializeSwitch(name.empty() ? engine::Sprite{} : engine::TextureCache::Instance().GetSprite(name));
             };
