@@ -6,6 +6,7 @@
 // the analytics one writes the events to the analytics outbox and opens the store page of a
 // clicked app; the ads one keeps the set of bans held.
 
+#include "korvet/adsmodule/AdVisibilityBan.h"
 #include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/crosspromo/CrossPromoTypes.h"
 
@@ -24,15 +25,6 @@ public:
     virtual void CrossPromotionStoreClick(const std::string& appId, const std::string& openedFrom) = 0;
     virtual void CrossPromotionStoreShow(const std::string& openedFrom) = 0;
     virtual void CrossPromotionStoreShowNoAction(const std::string& openedFrom) = 0;
-};
-
-// A named reason for keeping a banner hidden, compared by identity.
-class AdVisibilityBan {
-public:
-    explicit AdVisibilityBan(std::string reason) : BanReason(std::move(reason)) {}
-    AdVisibilityBan(const AdVisibilityBan&) = delete;
-    AdVisibilityBan& operator=(const AdVisibilityBan&) = delete;
-    const std::string BanReason;
 };
 
 class ICrossPromoAds {

@@ -88,6 +88,7 @@ private:
     void UpdateCardFrontTheme(SettingsItem item, int themeID);
     engine::Routine ReorganiseGameViewIE(engine::ScreenOrientation orientation);
     engine::Routine CDelayedDisplayGameResult(bool isChallenge);
+    static void DisplayGameResult(bool isChallenge);   // the end-of-game popup, unless a challenge
     engine::Routine WizardAfter(float delay);
 
     engine::Event<StackType> stackClickEventHandler;

@@ -3,6 +3,7 @@
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "engine/core/GameObject.h"
+#include "korvet/adsmodule/AdsDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
@@ -24,6 +25,7 @@ void RegisterDebugPages()
     korvet::RegisterRemoteConfigDebugPages();
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
+    korvet::RegisterAdsDebugPage();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 
