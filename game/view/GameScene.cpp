@@ -30,6 +30,7 @@
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/crosspromo/FeaturedIcon.h"
 #include "korvet/crosspromo/MiniStore.h"
+#include "korvet/crosspromo/MoreGamesStrip.h"
 #include "korvet/native/NativePopups.h"
 #include "korvet/utilities/safearea/SafeAreaRectTransformResizer.h"
 #include "engine/core/GameObject.h"
@@ -151,12 +152,12 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -160.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
     }, list);
     RegisterPopup(o, PopupType::END_GAME, "EndGamePopup", [](engine::GameObject& root) {
-        Dialog(root, {600.0f, 560.0f}, T(StringIds::YouWin));
+        Dialog(root, {600.0f, 720.0f}, T(StringIds::YouWin));
         auto& popup = root.AddComponent<EndGamePopup>();
         root.AddComponent<korvet::MediumBannerDisplayer>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_BOTTOM;
         popup.header = root.GetTransform().Find("Title")->GetGameObject().GetComponent<engine::Text>();
-        engine::GameObject& table = ui::Rect("Results", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {560.0f, 240.0f});
+        engine::GameObject& table = ui::Rect("Results", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 130.0f}, {560.0f, 240.0f});
         auto& results = table.AddComponent<GameResults>();
         // Three columns (row names, this game, the best) over four lines (headers, score, time, moves).
         const float xs[3] = {-180.0f, 10.0f, 180.0f};
@@ -202,6 +203,11 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             label.minFontSize = 11.0f;
         };
         popup.results = &results;
+        // The studio's other games between the results and the buttons.
+        korvet::UiMoreGamesIconsPanel& strip = korvet::UiMoreGamesIconsPanel::BuildInScene(root.GetTransform(), 560.0f, 120.0f);
+        engine::EnsureRectTransform(strip.GetGameObject()).SetAnchoredPosition({0.0f, -80.0f});
+        popup.iconsPanel = &strip;
+        popup.iconsPanelInitializer = strip.GetComponent<korvet::UiMoreGamesIconsPanelInitializer>();
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
     }, list);
@@ -385,7 +391,7 @@ void GameScene::Build(engine::Scene& /*scene*/)
 
     engine::GameObject& boardObject = engine::GameObject::Create("GameView");
     auto& board = boardObject.AddComponent<GameView>();
-    const float topY = portrait ? 3.55f : 1.62f;
+    const float topY = portrait ? BoardLayout::portraitTopRowY : 1.62f;
     const float tableauY = portrait ? 2.5f : 0.55f;
     for (StackType type : StackUtility::StackTypes) {
         engine::GameObject& area = engine::GameObject::Create(std::string(StackTypeName(type)), &boardObject.GetTransform());
@@ -453,8 +459,9 @@ void GameScene::Build(engine::Scene& /*scene*/)
     // The popups open in the safe area, the dimmer covers the whole screen.
     ui::Rect("SafeArea", &popupCanvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
     popupCanvasObject.AddComponent<korvet::SafeAreaRectTransformResizer>();
-    // The cross-promotion mini store, over the popups.
+    // The cross-promotion mini store, over the popups, and the banner hook.
     korvet::UiMiniStoreIconsPanel::BuildInScene(uiObject.GetTransform());
+    engine::GameObject::Create("UiCrossPromoBannerController").AddComponent<korvet::UiCrossPromoBannerController>();
 }
 
 void GameScene::Register()

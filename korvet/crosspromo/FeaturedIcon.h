@@ -44,6 +44,11 @@ class UiCrossPromoBannerController : public SceneSingleton<UiCrossPromoBannerCon
 public:
     bool enableHandlerOnFocus = true;
     void EnableHandler(bool /*enable*/) {}
+    // Callers switch the handler only when the scene has a controller.
+    static void EnableHandlerIfPresent(bool enable)
+    {
+        if (UiCrossPromoBannerController* controller = Instance()) controller->EnableHandler(enable);
+    }
 };
 
 } // namespace korvet

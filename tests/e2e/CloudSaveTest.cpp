@@ -17,6 +17,7 @@
 #include "korvet/core/data/DataCacheLite.h"
 #include "korvet/playerdata/cloud/DataCloud.h"
 #include "korvet/playerdata/cloud/LocalCloud.h"
+#include "tests/e2e/CloudRecords.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -64,19 +65,7 @@ protected:
         return e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "40"});
     }
     // Saves and syncs a record through the cloud save, on the store of `dataDir`.
-    void SaveRecord(const fs::path& dataDir, const std::string& text)
-    {
-        engine::testing::ResetEngine();
-        engine::PreferenceStore::Install(
-            std::make_unique<engine::FilePreferenceStore>(dataDir / engine::FilePreferenceStore::DefaultFileName));
-        engine::GameObject& object = engine::GameObject::Create("Korvet - DataCloud");
-        korvet::DataCloud& cloud = object.AddComponent<korvet::DataCloud>();
-        cloud.Initialize(std::make_unique<korvet::LocalCloud>());
-        cloud.SaveString(TestId, text);
-        cloud.Sync();
-        ASSERT_TRUE(engine::PreferenceStore::Instance().Save());
-        engine::testing::ResetEngine();
-    }
+    static void SaveRecord(const fs::path& dataDir, const std::string& text) { ASSERT_TRUE(e2e::SaveCloudRecord(dataDir, TestId, text)); }
     fs::path root;
 };
 

@@ -8,6 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/tween/Tween.h"
+#include "game/logic/model/CardModel.h"
+#include "game/logic/model/GameModel.h"
+#include "game/view/popups/EndGamePopup.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/startup/KorvetModuleTable.h"
@@ -16,6 +20,7 @@
 #include "korvet/crosspromo/CrossPromoServices.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/crosspromo/MiniStore.h"
+#include "korvet/crosspromo/MoreGamesStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,67 @@ TEST(CrossPromoRun, MiniStoreFromTheHudOnATabletInJapanese)
 {
     RunMiniStore("ministore_tablet_ja", false, engine::SystemLanguage::Japanese);
 }
+
+// After a win the end-of-game popup shows the strip of the other games; a tap on one opens its
+// store page through a click that is reported with the strip's medium.
+void RunStrip(const std::string& name, bool portrait, engine::SystemLanguage language)
+{
+    engine::Application::SetSystemLanguageForTests(language);
+    korvet::KorvetModuleBindings::ResetForTests();
+    korvet::CrossPromo::InstallModuleBindings();
+    auto opened = std::make_shared<std::vector<std::string>>();
+    korvet::UrlOpener::SetLauncherForTests([opened](const std::vector<std::string>& argv) {
+        opened->push_back(argv.back());
+        return true;
+    });
+    PlaySetup setup;
+    setup.portrait = portrait;
+    setup.savedGame = NearWinRecord();
+    PlaySession play(name, std::move(setup));
+    play.Settle();
+    play.Tap([] {
+        for (CardModel& card : PlaySession::Game()->Cards()) {
+            if (card.Suit == Suit::Hearts && card.Value == 6) return PlaySession::CardOnScreen(card.Id);
+        }
+        return Vector2{-1.0f, -1.0f};
+    });
+    play.Then("the end popup opens", [] {
+        UIManager* ui = PlaySession::Screens();
+        return ui && dynamic_cast<EndGamePopup*>(ui->TopPopup()) != nullptr;
+    }, 4000);
+    play.Then("its strip opens once built", [] {
+        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        return popup && popup->iconsPanel && popup->iconsPanel->IsOpen;
+    }, 600);
+    play.Frames(100);
+    play.Shot("end_strip.png");
+    play.Then("the strip lists the other games", [] {
+        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        auto* factory = popup->iconsPanel->GetComponent<korvet::UiMoreGamesIconsPanelFactory>();
+        EXPECT_EQ(factory->Buttons().size(), 8u);
+        return !factory->Buttons().empty();
+    });
+    play.Tap([] {
+        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        auto* factory = popup->iconsPanel->GetComponent<korvet::UiMoreGamesIconsPanelFactory>();
+        return PlaySession::ButtonOnScreen(*factory->Buttons().front()->button.Get());
+    });
+    play.Then("the first game's store page opens", [opened] { return !opened->empty(); });
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+    std::ifstream analytics(play.DataDir() / "outbox" / "analytics.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(events.find("\"kv_cp_impression\""), std::string::npos);
+    EXPECT_NE(events.find("\"kv_cp_click\""), std::string::npos);
+    EXPECT_NE(events.find("-more-games-panel-icons"), std::string::npos);
+    EXPECT_TRUE(play.LogErrors().empty()) << play.LogErrors().front();
+    korvet::UrlOpener::SetLauncherForTests(nullptr);
+    korvet::KorvetModuleBindings::ResetForTests();
+}
+
+TEST(CrossPromoRun, TheEndPopupsStripOnAPhoneInJapanese) { RunStrip("strip_phone_ja", true, engine::SystemLanguage::Japanese); }
+
+TEST(CrossPromoRun, TheEndPopupsStripOnATabletInGerman) { RunStrip("strip_tablet_de", false, engine::SystemLanguage::German); }
 
 } // namespace
 } // namespace solitaire::e2e

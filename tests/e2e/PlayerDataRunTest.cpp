@@ -4,6 +4,7 @@
 // both orientations and in languages with long words and CJK glyphs, and damaged records are set
 // aside without keeping the game from dealing.
 #include "tests/e2e/PlaySession.h"
+#include "tests/e2e/CloudRecords.h"
 #include "tests/e2e/RunProgram.h"
 
 #include "engine/core/Application.h"
@@ -194,20 +195,6 @@ protected:
         engine::testing::ResetEngine();
         fs::remove_all(root);
     }
-    // Saves a record through the cloud save, on the store of `dataDir`.
-    static void SaveCloudRecord(const fs::path& dataDir, const std::string& id, const std::string& text)
-    {
-        engine::testing::ResetEngine();
-        engine::PreferenceStore::Install(
-            std::make_unique<engine::FilePreferenceStore>(dataDir / engine::FilePreferenceStore::DefaultFileName));
-        engine::GameObject& object = engine::GameObject::Create("Korvet - DataCloud");
-        korvet::DataCloud& cloud = object.AddComponent<korvet::DataCloud>();
-        cloud.Initialize(std::make_unique<korvet::LocalCloud>());
-        cloud.SaveString(id, text);
-        cloud.Sync();
-        ASSERT_TRUE(engine::PreferenceStore::Instance().Save());
-        engine::testing::ResetEngine();
-    }
     fs::path root;
 };
 
@@ -229,7 +216,7 @@ TEST_F(PlayerDataRecords, DamagedRecordsAreSetAsideAndTheGameStillDeals)
     const fs::path dataDir = root / "device";
     ASSERT_EQ(RunAgain(dataDir).exitCode, 0);
     ASSERT_TRUE(Store(dataDir).contains("custom_event_lib_data")) << "a returning user reads the gate's record";
-    SaveCloudRecord(dataDir, korvet::Inventory::DataKey, "{\"Items\": 5");
+    ASSERT_TRUE(::e2e::SaveCloudRecord(dataDir, korvet::Inventory::DataKey, "{\"Items\": 5"));
     nlohmann::json store = Store(dataDir);
     store["VipStatusPrefs"] = "%%% not Base64 %%%";
     store["AttCachedValue"] = "%%% not Base64 %%%";

@@ -177,6 +177,11 @@ std::vector<SolverAction> SolverSearch::Line() const
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+constexpr std::uint64_t FirstProbe = 20'000;
+constexpr std::uint64_t ProbeShare = 4;
+} // namespace
+
 KlondikeSolver::KlondikeSolver() : KlondikeSolver(Options{}) {}
 
 KlondikeSolver::KlondikeSolver(Options options)
@@ -188,15 +193,38 @@ KlondikeSolver::~KlondikeSolver() = default;
 
 SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules& rules)
 {
+    // A quarter of the budget goes first to short searches, each twice as long as the one before
+    // and each with its own move-order noise: a winnable table whose first choices lead into a
+    // large lost part of the tree is often won by one of them, and one that runs out of moves
+    // within its budget has proved the table lost as well as the full search would.
+    std::uint64_t spent = 0;
+    std::size_t mostMoves = 0;
+    std::uint64_t noise = solver::NoiseSeed;
+    for (std::uint64_t budget = FirstProbe; spent + budget <= options.nodeBudget / ProbeShare; budget *= 2) {
+        noise = solver::Mix(noise + budget);
+        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, solver::Relaxation{}});
+        spent += probed.nodes;
+        mostMoves = std::max(mostMoves, probed.mostMoves);
+        if (probed.status != SolverStatus::Undecided || (options.stop != nullptr && options.stop->load())) {
+            probed.nodes = spent;
+            probed.mostMoves = mostMoves;
+            return probed;
+        }
+    }
+
     // Draw one with free recycling allows every line any other rule set allows and its search
     // is by far the smallest, so a table it cannot win is lost under every rule set: a search
     // under other rules that has not decided after an eighth of its budget asks it, once.
     const SolverRules loosest{1, -1};
-    solver::SearchRun run{options.nodeBudget, options.stop, solver::NoiseSeed, solver::Relaxation{}};
+    const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent);
+    solver::SearchRun run{budget, options.stop, solver::NoiseSeed, solver::Relaxation{}};
     if (!(rules == loosest)) {
         run.relaxation = solver::Relaxation{relaxedSearch.get(), loosest, options.nodeBudget / 8, options.nodeBudget / 4};
     }
-    return search->Run(layout, rules, run);
+    SolverResult result = search->Run(layout, rules, run);
+    result.nodes += spent;
+    result.mostMoves = std::max(result.mostMoves, mostMoves);
+    return result;
 }
 
 } // namespace solitaire

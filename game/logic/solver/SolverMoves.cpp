@@ -62,10 +62,11 @@ bool SolverSearch::Deadlocked() const
     // Every card has to leave its pile to go home, and the cards that can leave a pile only as the
     // base of a run, the gates (face-down cards and each pile's lowest face-up card), leave only
     // in one of three ways: home, once every lower card of their suit is home; onto one of the two
-    // cards they fit on, once that card is a pile's top; or, a king, into an empty pile. A card
-    // under gates is home or a pile's top only after those gates left. Which gates could ever
-    // leave, granting every such condition that might hold (every card outside the gates can be
-    // a pile's top, every empty pile appears), is the least set closed under these rules; a gate
+    // cards they fit on, once that card is a pile's top; or, a king, into an empty pile, which
+    // needs another pile that is empty or all of whose gates leave. A card under gates is home or
+    // a pile's top only after those gates left. Which gates could ever leave, granting every such
+    // condition that might hold (every card outside the gates can be a pile's top, every pile
+    // whose gates can leave can be emptied), is the least set closed under these rules; a gate
     // outside it never leaves, so the table is lost. What moves change only ever helps gates, so
     // a table that passes at the start passes everywhere in its search.
     std::int8_t pileOf[52];
@@ -103,7 +104,14 @@ bool SolverSearch::Deadlocked() const
                 }
                 const SolverCard card = piles[i].cards[k];
                 const int rank = CardRank(card);
-                bool can = rank == 13;
+                // A king leaves onto nothing but an empty pile: one that is empty, or another pile
+                // all of whose gates can leave.
+                bool can = false;
+                if (rank == 13) {
+                    for (int j = 0; j < 7 && !can; ++j) {
+                        can = j != i && (piles[j].size == 0 || uncovered(j, -1));
+                    }
+                }
                 if (!can) {
                     bool home = true;
                     for (int r = found[CardSuitIndex(card)] + 1; r < rank && home; ++r) {
@@ -114,7 +122,8 @@ bool SolverSearch::Deadlocked() const
                     auto onto = [&](SolverCard parent) {
                         return (pileOf[parent] != i || indexOf[parent] > k) && freed(parent);
                     };
-                    can = home || onto(MakeSolverCard(red ? 2 : 1, rank + 1)) || onto(MakeSolverCard(red ? 3 : 4, rank + 1));
+                    can = can || home
+                        || (rank < 13 && (onto(MakeSolverCard(red ? 2 : 1, rank + 1)) || onto(MakeSolverCard(red ? 3 : 4, rank + 1))));
                 }
                 if (can) {
                     leaves[i][k] = true;
@@ -432,13 +441,25 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         }
     }
 
+    // With free draws a talon card stays at hand in the talon: it need go home only when a card of
+    // its suit face up in the tableau (after more talon cards of the suit) is to follow it.
+    auto neededHome = [&](SolverCard card) {
+        for (int rank = CardRank(card) + 1; rank <= 13; ++rank) {
+            const std::uint8_t w = where[MakeSolverCard(CardSuit(card), rank)];
+            if (w != 3) {
+                return w == 2;
+            }
+        }
+        return false;
+    };
+
     // Talon cards. With free draws a card goes down only as part of a chain above, or to take a
     // foundation card that is being dug out.
     for (int r = 0; r < reachable; ++r) {
         const int j = reach[r];
         const SolverCard card = talon[j];
         const int cost = j == pos - 1 ? 0 : 1;
-        if (CanGoHome(card)) {
+        if (CanGoHome(card) && (!drawOneFree || neededHome(card))) {
             add({part(TalonToFoundation, 0, 0, j)}, 650 - cost);
         }
         if (drawOneFree) {

@@ -29,6 +29,14 @@ BoardLayout::CameraSetup BoardLayout::CameraFor(engine::ScreenOrientation orient
     return setup;
 }
 
+float BoardLayout::PortraitSizeBelowBar(float size, float cameraY, float barBottom)
+{
+    // The bar's edge in the world is cameraY + size x (2 barBottom - 1); the row's top must stay below.
+    const float k = 2.0f * barBottom - 1.0f;
+    if (!(k > 0.05f) || !(barBottom <= 1.0f)) return size;
+    return std::max(size, (portraitTopRowY + portraitTopRoom - cameraY) / k);
+}
+
 engine::Vector2 BoardLayout::WidenBand(float left, float right)
 {
     // Bounded so a reversed or degenerate band cannot loop for long.

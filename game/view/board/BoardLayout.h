@@ -25,6 +25,11 @@ struct BoardLayout {
     // The landscape view is never narrower than the widest band with a card's width beside it.
     static constexpr float minimumVisibleWidth = minimumSpan + 3.0f * stackWidth;
 
+    // Portrait: the y of the top row (foundations, waste, stock) and how far its cards reach above it
+    // (half a card and a small gap).
+    static constexpr float portraitTopRowY = 3.55f;
+    static constexpr float portraitTopRoom = 0.434f + 0.05f;
+
     struct CameraSetup {
         engine::Vector3 position;
         float orthographicSize = 5.0f;
@@ -34,6 +39,10 @@ struct BoardLayout {
     // to show minimumVisibleWidth. A screen without width keeps the landscape set-up.
     static CameraSetup CameraFor(engine::ScreenOrientation orientation, int screenWidth, int screenHeight,
                                  const engine::Vector3& landscapeGamePosition, float landscapeCameraSize);
+    // The portrait size that shows the top row's cards below a top bar whose lower edge lies at
+    // `barBottom` of the screen's height (0 bottom, 1 top): `size` when it already does (a phone's
+    // screen), larger for a window wider than a phone's, where the bar grows with the width.
+    static float PortraitSizeBelowBar(float size, float cameraY, float barBottom);
 
     // Widens [left, right] symmetrically in widenStep steps until it spans minimumSpan.
     static engine::Vector2 WidenBand(float left, float right);

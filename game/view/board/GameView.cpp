@@ -1,5 +1,6 @@
 #include "game/view/board/GameView.h"
 
+#include "korvet/crosspromo/FeaturedIcon.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/model/GameModel.h"
@@ -14,6 +15,7 @@
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "korvet/adsmodule/KorvetAdsWrapper.h"
+#include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "game/view/win/WinAnimation.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <memory>
@@ -224,6 +227,7 @@ void GameView::PreviewMove(const std::vector<int>& cardsToMove, const std::vecto
         return;
     }
     if (ui) ui->SetHUDInteractable(false);
+    korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(false);
     CardManager* cards = CardManager::Instance();
     int started = 0;
     for (std::size_t i = 0; i < count && cards; ++i) {
@@ -231,7 +235,8 @@ void GameView::PreviewMove(const std::vector<int>& cardsToMove, const std::vecto
         CardView3D* copy = original ? cards->DuplicateCardView(cardsToMove[i]) : nullptr;
         if (!copy) continue;
         copy->UpdatePosition(FrontScreenPosition(original->CurrentPosition()));
-        AnimationController::Instance().AnimatePreviewMoveCardToPosition(*copy, cardPosition[i], [](bool) {
+        AnimationController::Instance().AnimatePreviewMoveCardToPosition(*copy, cardPosition[i], [](bool finished) {
+            if (finished) korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(true);
             if (UIManager* manager = UIManager::Instance()) manager->SetHUDInteractable(true);
         });
         ++started;
@@ -243,8 +248,16 @@ void GameView::SetupCamera(engine::ScreenOrientation orientation)
 {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const BoardLayout::CameraSetup setup = BoardLayout::CameraFor(orientation, engine::Screen::Width(), engine::Screen::Height(),
-                                                                  landscapeGamePosition, landscapeCameraSize);
+    BoardLayout::CameraSetup setup = BoardLayout::CameraFor(orientation, engine::Screen::Width(), engine::Screen::Height(),
+                                                            landscapeGamePosition, landscapeCameraSize);
+    // The top row keeps clear of the HUD's top bar, however wide the window.
+    UIManager* ui = UIManager::Instance();
+    HUDManager* hud = ui ? ui->portraitHUD.Get() : nullptr;
+    engine::RectTransform* bar = hud ? hud->topHUD.Get() : nullptr;
+    if (orientation == engine::ScreenOrientation::Portrait && bar && engine::Screen::Height() > 0) {
+        const float barBottom = bar->ScreenBounds().y / static_cast<float>(engine::Screen::Height());
+        setup.orthographicSize = BoardLayout::PortraitSizeBelowBar(setup.orthographicSize, setup.position.y, barBottom);
+    }
     camera->GetTransform().SetPosition(setup.position);
     camera->orthographicSize = setup.orthographicSize;
 }

@@ -4,6 +4,7 @@
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "engine/core/GameObject.h"
 #include "korvet/adsmodule/AdsDebugMenu.h"
+#include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
@@ -26,6 +27,7 @@ void RegisterDebugPages()
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
     korvet::RegisterAdsDebugPage();
+    korvet::CrossPromoDebugMenu::Register();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }
 

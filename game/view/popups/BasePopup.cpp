@@ -1,5 +1,6 @@
 #include "game/view/popups/BasePopup.h"
 
+#include "korvet/crosspromo/FeaturedIcon.h"
 #include "game/view/ui/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -52,6 +53,7 @@ void BasePopup::Appear()
 {
     if (appeared) return;
     appeared = true;
+    korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(false);
     if (UIManager* ui = UIManager::Instance()) ui->PushPopup(*this);
 }
 
@@ -59,7 +61,9 @@ void BasePopup::Disappear()
 {
     if (!appeared || disappeared) return;
     disappeared = true;
-    if (UIManager* ui = UIManager::Instance()) ui->RemovePopup(*this);
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->RemovePopup(*this);
+    if (!ui || ui->PopupCount() == 0) korvet::UiCrossPromoBannerController::EnableHandlerIfPresent(true);
 }
 
 void BasePopup::ShowSelf(std::function<void()> callback)

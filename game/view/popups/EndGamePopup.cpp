@@ -190,6 +190,17 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
 void EndGamePopup::Start()
 {
     Appear();
+    StartRoutine(OpenMoreGamesWhenBuilt());
+}
+
+engine::Routine EndGamePopup::OpenMoreGamesWhenBuilt()
+{
+    co_await engine::WaitForSeconds{1.0f};
+    co_await engine::WaitUntil{[this] {
+        const korvet::UiMoreGamesIconsPanelInitializer* initializer = iconsPanelInitializer.Get();
+        return !initializer || initializer->IsInitialized;
+    }};
+    if (korvet::UiMoreGamesIconsPanel* strip = iconsPanel.Get()) strip->Open(true);
 }
 
 void EndGamePopup::Appear()

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
+#include "korvet/crosspromo/MoreGamesStrip.h"
 #include "engine/math/Color.h"
 
 #include <string>
@@ -51,6 +52,9 @@ public:
     engine::Handle<GameResults> results;
     engine::Color buttonsColor{0.96f, 0.96f, 0.94f, 1.0f};
     engine::Handle<engine::Button> newGameButton, restartButton;
+    // The strip of the studio's other games, opened once it is built.
+    engine::Handle<korvet::UiMoreGamesIconsPanel> iconsPanel;
+    engine::Handle<korvet::UiMoreGamesIconsPanelInitializer> iconsPanelInitializer;
 
     void Initialize(const GameSettingsModel& settings);
     void Appear() override;
@@ -71,6 +75,7 @@ protected:
 private:
     void OnPopupAppeared();
     engine::Routine Reveal(float d);
+    engine::Routine OpenMoreGamesWhenBuilt();
     void SetButtonsInteractable(bool value);
     bool revealed = false;
 };

@@ -1,6 +1,7 @@
 #include "korvet/playerdata/store/StoreModule.h"
 
 #include "korvet/core/config/IRemoteConfigSystem.h"
+#include "korvet/core/data/JsonMembers.h"
 #include "korvet/core/data/JsonNumbers.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/playerdata/inventory/IInventory.h"
@@ -10,25 +11,12 @@ namespace korvet::StoreSystem {
 
 namespace {
 
-template <class T> void ReadMember(const nlohmann::json& json, const char* name, T& field)
-{
-    if (json.is_object() && json.contains(name) && !json[name].is_null()) field = json[name].get<T>();
-}
-
-// An absent or null member leaves the list none.
-template <class T> void ReadMember(const nlohmann::json& json, const char* name, std::optional<T>& field)
-{
-    if (json.is_object() && json.contains(name) && !json[name].is_null()) field = json[name].get<T>();
-}
+using JsonMembers::Read;
+using JsonMembers::Write;
 
 void ReadInt32(const nlohmann::json& json, const char* name, std::int32_t& field)
 {
     if (json.is_object() && json.contains(name) && !json[name].is_null()) field = JsonNumbers::Int32At(json, name);
-}
-
-template <class T> void WriteOptional(nlohmann::json& json, const char* name, const std::optional<T>& field)
-{
-    json[name] = field ? nlohmann::json(*field) : nlohmann::json(nullptr);
 }
 
 } // namespace
@@ -38,38 +26,38 @@ template <class T> void WriteOptional(nlohmann::json& json, const char* name, co
 void from_json(const nlohmann::json& json, Product& product)
 {
     product = Product{};
-    ReadMember(json, "ProductId", product.ProductId);
-    ReadMember(json, "IsConsumable", product.IsConsumable);
-    ReadMember(json, "Items", product.Items);
+    Read(json, "ProductId", product.ProductId);
+    Read(json, "IsConsumable", product.IsConsumable);
+    Read(json, "Items", product.Items);
 }
 
 void to_json(nlohmann::json& json, const Product& product)
 {
     json = nlohmann::json{{"ProductId", product.ProductId}, {"IsConsumable", product.IsConsumable}};
-    WriteOptional(json, "Items", product.Items);
+    Write(json, "Items", product.Items);
 }
 
 void from_json(const nlohmann::json& json, Assortment& assortment)
 {
     assortment = Assortment{};
-    ReadMember(json, "AssortmentId", assortment.AssortmentId);
-    ReadMember(json, "Products", assortment.Products);
-    ReadMember(json, "Subscriptions", assortment.Subscriptions);
-    ReadMember(json, "LinkedSubscriptions", assortment.LinkedSubscriptions);
+    Read(json, "AssortmentId", assortment.AssortmentId);
+    Read(json, "Products", assortment.Products);
+    Read(json, "Subscriptions", assortment.Subscriptions);
+    Read(json, "LinkedSubscriptions", assortment.LinkedSubscriptions);
 }
 
 void to_json(nlohmann::json& json, const Assortment& assortment)
 {
     json = nlohmann::json{{"AssortmentId", assortment.AssortmentId}};
-    WriteOptional(json, "Products", assortment.Products);
-    WriteOptional(json, "Subscriptions", assortment.Subscriptions);
-    WriteOptional(json, "LinkedSubscriptions", assortment.LinkedSubscriptions);
+    Write(json, "Products", assortment.Products);
+    Write(json, "Subscriptions", assortment.Subscriptions);
+    Write(json, "LinkedSubscriptions", assortment.LinkedSubscriptions);
 }
 
 void from_json(const nlohmann::json& json, PriceEntry& entry)
 {
     entry = PriceEntry{};
-    ReadMember(json, "ItemId", entry.ItemId);
+    Read(json, "ItemId", entry.ItemId);
     ReadInt32(json, "Count", entry.Count);
     ReadInt32(json, "Price", entry.Price);
 }
@@ -82,21 +70,21 @@ void to_json(nlohmann::json& json, const PriceEntry& entry)
 void from_json(const nlohmann::json& json, PriceList& list)
 {
     list = PriceList{};
-    ReadMember(json, "PriceListId", list.PriceListId);
-    ReadMember(json, "Items", list.Items);
+    Read(json, "PriceListId", list.PriceListId);
+    Read(json, "Items", list.Items);
 }
 
 void to_json(nlohmann::json& json, const PriceList& list)
 {
     json = nlohmann::json{{"PriceListId", list.PriceListId}};
-    WriteOptional(json, "Items", list.Items);
+    Write(json, "Items", list.Items);
 }
 
 void from_json(const nlohmann::json& json, StoreModule::Config& config)
 {
     config = StoreModule::Config{};
-    ReadMember(json, "Assortments", config.Assortments);
-    ReadMember(json, "PriceLists", config.PriceLists);
+    Read(json, "Assortments", config.Assortments);
+    Read(json, "PriceLists", config.PriceLists);
 }
 
 void to_json(nlohmann::json& json, const StoreModule::Config& config)

@@ -1,21 +1,15 @@
 #include "korvet/playerdata/vip/VipConfig.h"
 
+#include "korvet/core/data/JsonMembers.h"
+
 namespace korvet {
 
-namespace {
-
-// A present, non-null member read into `field`; otherwise the field keeps its default.
-template <class T> void ReadMember(const nlohmann::json& json, const char* name, T& field)
-{
-    if (json.is_object() && json.contains(name) && !json[name].is_null()) field = json[name].get<T>();
-}
-
-} // namespace
+using JsonMembers::Read;
 
 void from_json(const nlohmann::json& json, DailyBonusConfig& config)
 {
     config = DailyBonusConfig{};
-    ReadMember(json, "Items", config.Items);
+    Read(json, "Items", config.Items);
 }
 
 void to_json(nlohmann::json& json, const DailyBonusConfig& config) { json = nlohmann::json{{"Items", config.Items}}; }
@@ -23,11 +17,11 @@ void to_json(nlohmann::json& json, const DailyBonusConfig& config) { json = nloh
 void from_json(const nlohmann::json& json, SubscriptionConfig& config)
 {
     config = SubscriptionConfig{};
-    ReadMember(json, "SubscriptionId", config.SubscriptionId);
-    ReadMember(json, "NoAds", config.NoAds);
-    ReadMember(json, "DoubleExp", config.DoubleExp);
-    ReadMember(json, "CoinsMultiplier", config.CoinsMultiplier);
-    ReadMember(json, "DailyBonus", config.DailyBonus);
+    Read(json, "SubscriptionId", config.SubscriptionId);
+    Read(json, "NoAds", config.NoAds);
+    Read(json, "DoubleExp", config.DoubleExp);
+    Read(json, "CoinsMultiplier", config.CoinsMultiplier);
+    Read(json, "DailyBonus", config.DailyBonus);
 }
 
 void to_json(nlohmann::json& json, const SubscriptionConfig& config)
@@ -42,7 +36,7 @@ void to_json(nlohmann::json& json, const SubscriptionConfig& config)
 void from_json(const nlohmann::json& json, VipConfig& config)
 {
     config = VipConfig{};
-    ReadMember(json, "Subscriptions", config.Subscriptions);
+    Read(json, "Subscriptions", config.Subscriptions);
 }
 
 void to_json(nlohmann::json& json, const VipConfig& config) { json = nlohmann::json{{"Subscriptions", config.Subscriptions}}; }

@@ -26,6 +26,14 @@ std::int32_t Scaled(const IVipStatus& vipStatus, const std::string& itemId, std:
                                                         std::numeric_limits<std::int32_t>::max()));
 }
 
+// A member copy whose count is the scaled one.
+template <class T> T Modified(const IVipStatus& vipStatus, const T& item)
+{
+    T copy = item.Clone();
+    copy.Count = Scaled(vipStatus, item.ItemId, item.Count);
+    return copy;
+}
+
 } // namespace
 
 Item VipStatusBonusHelper::ModifyWithVipBonus(const Item& item, const IVipStatus* vipStatus)
@@ -33,12 +41,7 @@ Item VipStatusBonusHelper::ModifyWithVipBonus(const Item& item, const IVipStatus
     return vipStatus ? ModifyWithVipBonus(*vipStatus, item) : item.Clone();
 }
 
-Item VipStatusBonusHelper::ModifyWithVipBonus(const IVipStatus& vipStatus, const Item& item)
-{
-    Item copy = item.Clone();
-    copy.Count = Scaled(vipStatus, item.ItemId, item.Count);
-    return copy;
-}
+Item VipStatusBonusHelper::ModifyWithVipBonus(const IVipStatus& vipStatus, const Item& item) { return Modified(vipStatus, item); }
 
 ItemConfig VipStatusBonusHelper::ModifyWithVipBonus(const ItemConfig& item, const IVipStatus* vipStatus)
 {
@@ -47,9 +50,7 @@ ItemConfig VipStatusBonusHelper::ModifyWithVipBonus(const ItemConfig& item, cons
 
 ItemConfig VipStatusBonusHelper::ModifyWithVipBonus(const IVipStatus& vipStatus, const ItemConfig& item)
 {
-    ItemConfig copy = item.Clone();
-    copy.Count = Scaled(vipStatus, item.ItemId, item.Count);
-    return copy;
+    return Modified(vipStatus, item);
 }
 
 std::int32_t VipStatusBonusHelper::GetVipBonusCount(const IVipStatus& vipStatus, const ItemConfig& item)

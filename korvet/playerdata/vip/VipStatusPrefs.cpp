@@ -1,6 +1,7 @@
 #include "korvet/playerdata/vip/VipStatusPrefs.h"
 
 #include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/JsonMembers.h"
 
 #include <cstdio>
 
@@ -9,8 +10,7 @@ namespace korvet {
 void from_json(const nlohmann::json& json, VipStatusPrefs::Data& data)
 {
     data = VipStatusPrefs::Data{};
-    if (json.is_object() && json.contains("DailyBonusCollectedDateTime") && !json["DailyBonusCollectedDateTime"].is_null())
-        data.DailyBonusCollectedDateTime = json["DailyBonusCollectedDateTime"].get<std::string>();
+    JsonMembers::Read(json, "DailyBonusCollectedDateTime", data.DailyBonusCollectedDateTime);
 }
 
 void to_json(nlohmann::json& json, const VipStatusPrefs::Data& data)

@@ -3,6 +3,7 @@
 #include "korvet/core/config/AppDeclination.h"
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/JsonMembers.h"
 #include "korvet/core/logging/Logger.h"
 #include "korvet/playerdata/inventory/Inventory.h"
 #include "korvet/playerdata/inventory/InventoryExtension.h"
@@ -12,10 +13,7 @@ namespace korvet {
 
 namespace {
 
-template <class T> void ReadBool(const nlohmann::json& json, const char* name, T& field)
-{
-    if (json.is_object() && json.contains(name) && !json[name].is_null()) field = json[name].get<bool>();
-}
+using JsonMembers::Read;
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -24,8 +22,8 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 void from_json(const nlohmann::json& json, AttManagerDependencyHandler::Config& config)
 {
     config = AttManagerDependencyHandler::Config{};
-    ReadBool(json, "ShowForOldUsers", config.ShowForOldUsers);
-    ReadBool(json, "ShowForNewUsers", config.ShowForNewUsers);
+    Read(json, "ShowForOldUsers", config.ShowForOldUsers);
+    Read(json, "ShowForNewUsers", config.ShowForNewUsers);
 }
 
 void to_json(nlohmann::json& json, const AttManagerDependencyHandler::Config& config)
@@ -36,9 +34,9 @@ void to_json(nlohmann::json& json, const AttManagerDependencyHandler::Config& co
 void from_json(const nlohmann::json& json, AttManagerDependencyHandler::Data& data)
 {
     data = AttManagerDependencyHandler::Data{};
-    ReadBool(json, "RemoteConfigValue", data.RemoteConfigValue);
-    ReadBool(json, "VipValue", data.VipValue);
-    ReadBool(json, "InventoryValue", data.InventoryValue);
+    Read(json, "RemoteConfigValue", data.RemoteConfigValue);
+    Read(json, "VipValue", data.VipValue);
+    Read(json, "InventoryValue", data.InventoryValue);
 }
 
 void to_json(nlohmann::json& json, const AttManagerDependencyHandler::Data& data)

@@ -240,14 +240,18 @@ TEST(KlondikeSolver, KeepsEveryMoveOfAPositionWithVeryMany)
 // search could not tell).
 TEST(KlondikeSolver, SeesADealLostWhenACardCanNeverLeaveItsPile)
 {
-    const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(270));
-    KlondikeSolver solver;
-    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
-                            Mode{"Vegas3", true, true}}) {
-        SCOPED_TRACE(mode.name);
-        const SolverResult result = solver.Solve(layout, SolverRules::ForMode(mode.draw3, mode.vegas));
-        EXPECT_EQ(result.status, SolverStatus::Unwinnable);
-        EXPECT_EQ(result.nodes, 0u);
+    // 270: a card that needs a card under it first. 2543: kings lie face down on cards that are
+    // needed, and a king leaves only into an empty pile, but no pile can ever be emptied.
+    for (const std::uint64_t seed : {270u, 2543u}) {
+        const SolverLayout layout = *SolverLayout::FromDeal(SeededDealText(seed));
+        KlondikeSolver solver;
+        for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
+                                Mode{"Vegas3", true, true}}) {
+            SCOPED_TRACE(std::string(mode.name) + " seed " + std::to_string(seed));
+            const SolverResult result = solver.Solve(layout, SolverRules::ForMode(mode.draw3, mode.vegas));
+            EXPECT_EQ(result.status, SolverStatus::Unwinnable);
+            EXPECT_EQ(result.nodes, 0u);
+        }
     }
 }
 

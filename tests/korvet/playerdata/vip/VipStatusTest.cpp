@@ -1,6 +1,5 @@
 #include "korvet/playerdata/vip/VipStatus.h"
 
-#include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/data/DataCache.h"
 #include "korvet/core/time/OnlineTimeService.h"
 #include "korvet/core/time/TimeProvider.h"
@@ -9,6 +8,7 @@
 #include "korvet/playerdata/inventory/InventoryExtension.h"
 #include "korvet/playerdata/vip/VipStatusBonusHelper.h"
 #include "korvet/playerdata/vip/VipStatusFake.h"
+#include "korvet/remoteconfig/RemoteConfigSystemFake.h"
 #include "tests/korvet/support/LibraryTest.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +16,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 
 namespace korvet {
 namespace {
-
-class ConfigFake : public IRemoteConfigSystem {
-public:
-    engine::Event<>& OnConfigReady() override { return ready; }
-    std::vector<std::string> GetKeys() const override { return {}; }
-    std::optional<std::string> GetValueString(const std::string& key) const override
-    {
-        const auto it = values.find(key);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    bool InitializationFinished() const override { return true; }
-    bool InitialFetchDone() const override { return true; }
-    engine::Event<> ready;
-    std::map<std::string, std::string> values;
-};
 
 class OnlineTimeFake : public IOnlineTime {
 public:
@@ -83,7 +67,7 @@ protected:
     }
     VipStatus& Started(const std::string& config = TwoSubscriptions, std::vector<std::string> active = {})
     {
-        if (!config.empty()) remote.values[VipStatus::RemoteConfigKey] = config;
+        if (!config.empty()) remote.Initialize(RemoteConfigSystemFake::Values{{VipStatus::RemoteConfigKey, config}});
         VipStatus& vip = *VipStatus::Instance();
         auto activity = std::make_unique<ListedSubscriptionActivity>();
         listed = activity.get();
@@ -94,7 +78,7 @@ protected:
     }
     MockDataCloud cloud;
     TimeProviderMock time;
-    ConfigFake remote;
+    RemoteConfigSystemFake remote;
     OnlineTimeFake online;
     Inventory inventory;
     ListedSubscriptionActivity* listed = nullptr;
@@ -213,7 +197,7 @@ TEST_F(VipStatusTest, TheDateIsWrittenBeforeTheItems)
         void AddItemConfig(const ItemConfig&) override { throw std::runtime_error("crash"); }
     } failing;
     failing.Initialize(cloud, time, remote);
-    remote.values[VipStatus::RemoteConfigKey] = TwoSubscriptions;
+    remote.Initialize(RemoteConfigSystemFake::Values{{VipStatus::RemoteConfigKey, TwoSubscriptions}});
     VipStatus& vip = *VipStatus::Instance();
     auto activity = std::make_unique<ListedSubscriptionActivity>();
     activity->Activate("gold");

@@ -1,4 +1,5 @@
 #include "korvet/privacy/att/AttManager.h"
+#include "korvet/privacy/att/EditorAttPopupView.h"
 
 #include "korvet/core/config/AppDeclination.h"
 #include "korvet/core/data/DataCache.h"
@@ -12,6 +13,8 @@
 #include "tests/korvet/support/LibraryTest.h"
 
 #include "engine/core/PreferenceStore.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,46 @@ TEST_F(AttTest, TheGateOwnsItsHandlerAndUnsubscribesWhenDestroyed)
     EXPECT_EQ(events.GameRoundFinished().Count(), 0u);
     late.NotifyInitializationFinish();   // reaches nothing that is gone
     inventory.AddItem("item_no_ads", 1);
+}
+
+
+TEST_F(AttTest, TheEditorPromptRemembersItsAnswer)
+{
+    EditorAttPopupView::RegisterTemplate();
+    std::vector<bool> answers;
+    {
+        EditorAttProvider provider;
+        provider.Initialize(true, false);
+        EXPECT_FALSE(provider.IsAttAccepted());
+        provider.OnAttPopupClosed().Add([&](bool accepted) { answers.push_back(accepted); });
+        provider.ShowAttPopup();
+        RunFrames(1);
+        EditorAttPopupView* view = provider.OpenPopup();
+        ASSERT_NE(view, nullptr);
+        engine::Handle<engine::GameObject> prompt(&view->GetGameObject());
+        view->_allowTrackingButton.Get()->onClick.Invoke();
+        RunFrames(1);
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_FALSE(prompt) << "the prompt's object is destroyed";
+        EXPECT_EQ(provider.OpenPopup(), nullptr);
+    }
+    EditorAttProvider later;
+    later.Initialize(false, false);
+    EXPECT_TRUE(later.IsAttAccepted()) << "a later start no longer needs the prompt";
+
+    engine::Prefabs::ResetForTests();
+    EditorAttProvider missing;
+    missing.ShowAttPopup();   // no template: logged, nothing shown
+    EXPECT_EQ(missing.OpenPopup(), nullptr);
+}
+
+TEST_F(AttTest, TheExplanationButtonHidesItself)
+{
+    engine::GameObject& object = engine::GameObject::Create("AtTrackingPopupButton");
+    object.AddComponent<engine::Button>();
+    object.AddComponent<AtTrackingPopupButton>();
+    RunFrames(1);
+    EXPECT_FALSE(object.ActiveSelf());
 }
 
 } // namespace
