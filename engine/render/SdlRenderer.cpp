@@ -424,8 +424,16 @@ struct SdlRenderer::State {
     };
     std::vector<FacePiece> SplitByFace(TTF_Font* main, float size, FontStyle style, std::string_view text) {
         std::vector<FacePiece> pieces;
-        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        TTF_Font* fallback = ascii ? nullptr : GetFallbackFont(size, style);
+        // The fallback face (several megabytes) is opened only for a character the main face lacks.
+        bool missing = false;
+        for (std::size_t i = 0; i < text.size() && !missing;) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            missing = TTF_GlyphIsProvided32(main, static_cast<Uint32>(utf8::Next(text, i))) == 0;
+        }
+        TTF_Font* fallback = missing ? GetFallbackFont(size, style) : nullptr;
         if (fallback == nullptr) {
             pieces.push_back({main, std::string(text)});
             return pieces;
@@ -781,7 +789,10 @@ struct SdlRenderer::State {
             it = frame - it->second.lastUsed > kEvictAfterFrames ? texts.erase(it) : std::next(it);
         }
         for (auto it = textures.begin(); it != textures.end();) {
-            it = frame - it->second.lastUsed > KeepFrames(it->second.bytes) ? textures.erase(it) : std::next(it);
+            // In software a whole texture is handed to SDL only to be drawn scaled until its copy
+            // is made, or tinted, turned or mirrored: kept while it is drawn so.
+            const int keep = software ? 0 : KeepFrames(it->second.bytes);
+            it = frame - it->second.lastUsed > keep ? textures.erase(it) : std::next(it);
         }
     }
 

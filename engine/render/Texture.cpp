@@ -79,14 +79,27 @@ std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, c
         SDL_ClearError();
         return std::nullopt;
     }
+    Texture texture(loaded->w, loaded->h);
+    texture.name = name;
+    // Straight into the texture's pixels where SDL converts the layout without a palette, so
+    // a large picture is held twice at most while it is decoded, not three times.
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) == 0 && SDL_HasColorKey(loaded) == SDL_FALSE &&
+        SDL_LockSurface(loaded) == 0) {
+        const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                                SDL_PIXELFORMAT_RGBA32, texture.pixels.data(), loaded->w * 4);
+        SDL_UnlockSurface(loaded);
+        if (converted == 0) {
+            SDL_FreeSurface(loaded);
+            return texture;
+        }
+        SDL_ClearError();
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         LogSdlError("SDL_ConvertSurfaceFormat");
         return std::nullopt;
     }
-    Texture texture(rgba->w, rgba->h);
-    texture.name = name;
     if (SDL_LockSurface(rgba) == 0) {
         const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
         const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
@@ -99,6 +112,44 @@ std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, c
         LogSdlError("SDL_LockSurface");
     }
     SDL_FreeSurface(rgba);
+    return texture;
+}
+
+std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, const std::string& name, int maxWidth,
+                                       int maxHeight) {
+    const auto size = PngSize(bytes);
+    const bool smaller = size && maxWidth > 0 && maxHeight > 0 && (size->first > maxWidth || size->second > maxHeight);
+    if (smaller && !bytes.empty()) {
+        const int w = std::min(size->first, maxWidth);
+        const int h = std::min(size->second, maxHeight);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+        if (loaded != nullptr) {
+            // Straight from the decoded rows when they are plain RGBA or RGB bytes.
+            const Uint32 layout = loaded->format->format;
+            const int bytesPerPixel = layout == SDL_PIXELFORMAT_RGBA32 ? 4 : layout == SDL_PIXELFORMAT_RGB24 ? 3 : 0;
+            std::optional<Texture> texture;
+            if (bytesPerPixel != 0 && SDL_HasColorKey(loaded) == SDL_FALSE && loaded->w == size->first &&
+                loaded->h == size->second && SDL_LockSurface(loaded) == 0) {
+                texture.emplace(0, 0);
+                texture->name = name;
+                texture->width = w;
+                texture->height = h;
+                texture->pixels = BoxFilter(static_cast<const std::uint8_t*>(loaded->pixels), loaded->pitch, bytesPerPixel, 0, 0,
+                                            loaded->w, loaded->h, w, h);
+                SDL_UnlockSurface(loaded);
+            }
+            SDL_FreeSurface(loaded);
+            if (texture) {
+                return texture;
+            }
+        }
+        SDL_ClearError();
+    }
+    std::optional<Texture> texture = Decode(bytes, name);
+    if (texture && maxWidth > 0 && maxHeight > 0 && (texture->Width() > maxWidth || texture->Height() > maxHeight)) {
+        *texture = texture->Reduced(std::min(texture->Width(), maxWidth), std::min(texture->Height(), maxHeight));
+    }
     return texture;
 }
 
@@ -120,10 +171,10 @@ std::optional<std::pair<int, int>> Texture::PngSize(const std::vector<std::uint8
     return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
 }
 
-std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int sw, int sh, int dw, int dh) {
+std::vector<std::uint8_t> BoxFilter(const std::uint8_t* in, int stride, int bytesPerPixel, int sx, int sy, int sw, int sh,
+                                    int dw, int dh) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
-    const std::vector<std::uint8_t>& in = texture.Pixels();
-    const int tw = texture.Width();
+    const bool alpha = bytesPerPixel == 4;
     for (int dy = 0; dy < dh; ++dy) {
         const int y0 = sy + dy * sh / dh;
         const int y1 = std::max(y0 + 1, sy + (dy + 1) * sh / dh);
@@ -132,12 +183,14 @@ std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int 
             const int x1 = std::max(x0 + 1, sx + (dx + 1) * sw / dw);
             std::uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
             for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* p = in.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x0)) * 4;
-                for (int x = x0; x < x1; ++x, p += 4) {
-                    r += static_cast<std::uint64_t>(p[0]) * p[3];
-                    g += static_cast<std::uint64_t>(p[1]) * p[3];
-                    b += static_cast<std::uint64_t>(p[2]) * p[3];
-                    a += p[3];
+                const std::uint8_t* p = in + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                                        static_cast<std::size_t>(x0) * static_cast<std::size_t>(bytesPerPixel);
+                for (int x = x0; x < x1; ++x, p += bytesPerPixel) {
+                    const std::uint64_t pa = alpha ? p[3] : 255;
+                    r += static_cast<std::uint64_t>(p[0]) * pa;
+                    g += static_cast<std::uint64_t>(p[1]) * pa;
+                    b += static_cast<std::uint64_t>(p[2]) * pa;
+                    a += pa;
                     ++n;
                 }
             }
@@ -153,15 +206,24 @@ std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int 
     return out;
 }
 
+std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int sw, int sh, int dw, int dh) {
+    return BoxFilter(texture.Pixels().data(), texture.Width() * 4, 4, sx, sy, sw, sh, dw, dh);
+}
+
 Texture Texture::Reduced(int w, int h) const {
     w = std::clamp(w, 1, std::max(1, width));
     h = std::clamp(h, 1, std::max(1, height));
-    Texture copy(w, h, format, mipmaps);
+    if (width <= 0 || height <= 0) {
+        return Texture(w, h, format, mipmaps);
+    }
+    // Filtered first, then moved in: the full picture and one smaller copy are held, no more.
+    std::vector<std::uint8_t> filtered = BoxFilter(*this, 0, 0, width, height, w, h);
+    Texture copy(0, 0, format, mipmaps);
     copy.name = name;
     copy.filterMode = filterMode;
-    if (width > 0 && height > 0) {
-        copy.pixels = BoxFilter(*this, 0, 0, width, height, w, h);
-    }
+    copy.width = w;
+    copy.height = h;
+    copy.pixels = std::move(filtered);
     return copy;
 }
 

@@ -28,6 +28,11 @@ public:
     // Decodes PNG (or any format SDL_image reads) from memory; nothing, with a log line naming
     // `name`, when the bytes are not an image.
     static std::optional<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // The same, kept at no more than maxWidth x maxHeight pixels (each side shrunk on its own,
+    // as `Reduced` does): a larger picture is averaged down as it is decoded, without being held
+    // at full size in RGBA first.
+    static std::optional<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name, int maxWidth,
+                                         int maxHeight);
     // The pixel size a PNG says it has, read from its header without decoding; nothing when the
     // bytes do not start as a PNG.
     static std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& bytes);
@@ -65,5 +70,8 @@ private:
 
 // RGBA pixels of the area (sx, sy, sw, sh) of `texture` averaged down to dw x dh, as `Reduced`.
 std::vector<std::uint8_t> BoxFilter(const Texture& texture, int sx, int sy, int sw, int sh, int dw, int dh);
+// The same over rows of RGBA (4 bytes a pixel) or RGB (3 bytes, opaque) pixels `stride` bytes apart.
+std::vector<std::uint8_t> BoxFilter(const std::uint8_t* pixels, int stride, int bytesPerPixel, int sx, int sy, int sw, int sh,
+                                    int dw, int dh);
 
 }  // namespace engine

@@ -31,16 +31,24 @@ TextureCache::Entry& TextureCache::Load(const std::string& name) {
     }
     Entry entry;
     if (auto bytes = Resources::LoadBytes(name)) {
-        if (auto texture = Texture::Decode(*bytes, name)) {
-            entry.fullWidth = texture->Width();
-            entry.fullHeight = texture->Height();
-            const auto limit = limits.find(name);
-            if (limit != limits.end() && texture->Width() > 0 &&
-                (texture->Width() > limit->second.width || texture->Height() > limit->second.height)) {
-                const int fullWidth = texture->Width();
-                *texture = texture->Reduced(std::min(fullWidth, limit->second.width),
+        // A PNG's full size is in its header; another image is decoded whole first.
+        const auto limit = limits.find(name);
+        auto full = Texture::PngSize(*bytes);
+        std::optional<Texture> texture;
+        if (full && limit != limits.end()) {
+            texture = Texture::Decode(*bytes, name, limit->second.width, limit->second.height);
+        } else if ((texture = Texture::Decode(*bytes, name))) {
+            full = std::pair<int, int>{texture->Width(), texture->Height()};
+            if (limit != limits.end() && (texture->Width() > limit->second.width || texture->Height() > limit->second.height)) {
+                *texture = texture->Reduced(std::min(texture->Width(), limit->second.width),
                                             std::min(texture->Height(), limit->second.height));
-                entry.reduction = static_cast<float>(texture->Width()) / static_cast<float>(fullWidth);
+            }
+        }
+        if (texture) {
+            entry.fullWidth = full->first;
+            entry.fullHeight = full->second;
+            if (entry.fullWidth > 0) {
+                entry.reduction = static_cast<float>(texture->Width()) / static_cast<float>(entry.fullWidth);
             }
             entry.texture = std::make_unique<Texture>(std::move(*texture));
         }

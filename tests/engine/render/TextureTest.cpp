@@ -65,6 +65,14 @@ protected:
         for (int i = 0; i < 4; ++i) SDL_FillRect(quads, &areas[i], colours[i]);
         ASSERT_EQ(IMG_SavePNG(quads, (dir / "Cards" / "Quads.png").string().c_str()), 0);
         SDL_FreeSurface(quads);
+        // The same quadrants without an alpha channel (an RGB PNG), white in the last.
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(rgb, nullptr);
+        const Uint32 plain[4] = {SDL_MapRGB(rgb->format, 255, 0, 0), SDL_MapRGB(rgb->format, 0, 255, 0),
+                                 SDL_MapRGB(rgb->format, 0, 0, 255), SDL_MapRGB(rgb->format, 255, 255, 255)};
+        for (int i = 0; i < 4; ++i) SDL_FillRect(rgb, &areas[i], plain[i]);
+        ASSERT_EQ(IMG_SavePNG(rgb, (dir / "Cards" / "Plain.png").string().c_str()), 0);
+        SDL_FreeSurface(rgb);
         Resources::SetRoots({dir});
         TextureCache::ResetForTests();
     }
@@ -116,6 +124,13 @@ TEST_F(TextureCacheFixture, APictureWithADecodedSizeIsKeptSmallAndKeepsItsWorldS
     EXPECT_EQ(cache.PictureSize("Cards/Quads"), (std::pair<int, int>{4, 4})) << "the full size, not the kept one";
     EXPECT_EQ(cache.PictureSize("Cards/Back"), (std::pair<int, int>{3, 2})) << "from the header, before loading";
     EXPECT_FALSE(cache.PictureSize("Cards/Missing"));
+
+    cache.LimitDecodedSize("Cards/Plain", 2, 2);
+    const Texture* plain = cache.GetTexture("Cards/Plain");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->Width(), 2);
+    EXPECT_EQ(plain->GetPixel(1, 0), Color::Green());
+    EXPECT_EQ(plain->GetPixel(1, 1), Color::White()) << "opaque without an alpha channel";
 
     cache.LimitDecodedSize("Cards/Back", 1, 1);
     EXPECT_EQ(cache.GetTexture("Cards/Back")->Width(), 1);

@@ -451,5 +451,21 @@ TEST(MockInventoryTest, CountsNeverGoNegativeAndExpiriesAreUnixSeconds)
     DateTime::SetClockForTests(nullptr);
 }
 
+
+TEST(InventoryTest, AConfigurationFetchedBeforeTheStartIsAppliedOnce)
+{
+    // The fetch ended, and its one notification was raised, before the inventory started.
+    ConfigFake remote;
+    remote.values[Inventory::RemoteConfigKey] = R"({"InitialItems":[{"ItemId":"item_coin","Count":100}]})";
+    CountingCloud cloud;
+    TimeProviderMock time;
+    Inventory inventory;
+    inventory.Initialize(cloud, time, remote);
+    EXPECT_EQ(InventoryCoinsExtension::GetCoins(inventory), 100);
+    remote.ready.Invoke();   // a notification still on its way changes nothing
+    EXPECT_EQ(InventoryCoinsExtension::GetCoins(inventory), 100);
+    EXPECT_EQ(cloud.saves, 1);
+}
+
 } // namespace
 } // namespace korvet

@@ -169,6 +169,9 @@ TEST_F(AttTest, TheHandlerWaitsForTheFetchAndTheInventory)
     EXPECT_TRUE(stored->RemoteConfigValue);
     EXPECT_TRUE(stored->VipValue);
     EXPECT_FALSE(stored->InventoryValue);
+    vip.NoAds = false;
+    vip.OnVipGranted().Invoke("gold");   // a later grant re-reads VIP
+    EXPECT_FALSE(AttManagerDependencyHandler::CachedData()->VipValue);
     engine::Destroy(&att.GetGameObject());   // before the local configuration goes
     RunFrames(1);
 }
