@@ -9,6 +9,7 @@
 #include "korvet/crosspromo/CrossPromoServices.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/native/Native.h"
+#include "sdk/attribution/Attribution.h"
 
 #include <algorithm>
 
@@ -174,8 +175,14 @@ void CrossPromo::BuildFromStartUp(const KorvetConfig& config)
 void CrossPromo::InstallModuleBindings()
 {
     ModuleBinding deviceApps;
-    deviceApps.initialize = [](KorvetInitializer&) { DeviceApps::SetInstance(DeviceAppsFactory::Create()); };
+    deviceApps.initialize = [](KorvetInitializer&) {
+        DeviceApps::SetInstance(DeviceAppsFactory::Create());
+        // The attribution SDK's store links lead to the configured store page, with this app as referrer.
+        sdk::Attribution::SetStorePage(StorePage::Address(), OwnApp::BundleIdentifier());
+    };
     KorvetModuleBindings::Set("DeviceApps", std::move(deviceApps));
+    // The panels' bans reach the ads module.
+    ServiceLocator<ICrossPromoAds>::SetInstance(std::make_unique<AdsModuleVisibilityBans>());
 
     ModuleBinding crossPromo;
     crossPromo.createInstance = [] { return static_cast<engine::Component*>(CrossPromo::CreateInstance()); };

@@ -1,5 +1,7 @@
 #include "korvet/crosspromo/CrossPromoServices.h"
 
+#include "korvet/adsmodule/Ads.h"
+#include "korvet/adsmodule/BannerAds.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/native/Native.h"
@@ -128,6 +130,30 @@ bool RecordingCrossPromoAds::RemoveFooterBan(const AdVisibilityBan& ban)
     if (!hasFooter) return false;
     Remove(footerBans, ban);
     return true;
+}
+
+void AdsModuleVisibilityBans::AddVisibilityBanOnAds(const AdVisibilityBan& ban)
+{
+    if (Ads* ads = Ads::UnsafeInstance()) ads->AddVisibilityBanOnAds(ban);
+}
+
+void AdsModuleVisibilityBans::RemoveVisibilityBanOnAds(const AdVisibilityBan& ban)
+{
+    if (Ads* ads = Ads::UnsafeInstance()) ads->RemoveVisibilityBanOnAds(ban);
+}
+
+bool AdsModuleVisibilityBans::AddFooterBan(const AdVisibilityBan& ban)
+{
+    FooterAd* footer = Ads::UnsafeInstance() ? Ads::Footer() : nullptr;
+    if (footer) footer->AddVisibilityBan(ban);
+    return footer != nullptr;
+}
+
+bool AdsModuleVisibilityBans::RemoveFooterBan(const AdVisibilityBan& ban)
+{
+    FooterAd* footer = Ads::UnsafeInstance() ? Ads::Footer() : nullptr;
+    if (footer) footer->RemoveVisibilityBan(ban);
+    return footer != nullptr;
 }
 
 ICrossPromoAnalytics& CrossPromoServices::Analytics()

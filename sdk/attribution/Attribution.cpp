@@ -26,6 +26,9 @@ bool stopped = false;
 bool conversionSent = false;
 std::optional<std::string> conversionOverride;
 std::optional<bool> firstLaunch;   // decided once per process
+std::string ownAppId;
+std::string storeAddress = "https://example.com/store/details";
+std::optional<std::string> storeReferrer;
 
 // The first run of a data directory leaves a marker there; without a data directory every run
 // counts as the first.
@@ -82,11 +85,19 @@ void MaybeSendConversion()
 }
 } // namespace
 
+void Attribution::SetStorePage(std::string address, std::string referrer)
+{
+    std::lock_guard lock(mutex);
+    storeAddress = std::move(address);
+    storeReferrer = std::move(referrer);
+}
+
 void Attribution::InitSdk(const std::string& devKey, const std::string& appId, Receiver r)
 {
     {
         std::lock_guard lock(mutex);
         receiver = std::move(r);
+        ownAppId = appId;
         initialized = true;
         calls.push_back("init");
     }
@@ -154,8 +165,11 @@ void Attribution::AttributeAndOpenStore(const std::string& appId, const std::str
     OutboxLog::Write("attribution", "attributeAndOpenStore",
                      {{"appId", appId}, {"campaign", campaign}, {"parameters", parameters}});
     if (!linkReceiver) return;
-    std::string link = "https://app.appsflyer.com/" + Escape(appId) + "?pid=af_cross_promotion&c=" + Escape(campaign);
-    for (const auto& [name, value] : parameters) link += "&" + Escape(name) + "=" + Escape(value);
+    std::string link;
+    {
+        std::lock_guard lock(mutex);
+        link = storeAddress + "?id=" + Escape(appId) + "&referrer=" + Escape(storeReferrer.value_or(ownAppId));
+    }
     CallbackThread::Shared().Post([linkReceiver, link] { linkReceiver("onOpenStoreLinkGenerated", link); });
 }
 
@@ -192,6 +206,9 @@ void Attribution::ResetForTests()
     initialized = started = stopped = conversionSent = false;
     conversionOverride.reset();
     firstLaunch.reset();
+    ownAppId.clear();
+    storeAddress = "https://example.com/store/details";
+    storeReferrer.reset();
 }
 
 } // namespace sdk

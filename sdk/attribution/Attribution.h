@@ -34,6 +34,10 @@ public:
     // `linkReceiver` as "onOpenStoreLinkGenerated" on the callback thread; nothing while stopped.
     static void AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
                                       const std::map<std::string, std::string>& parameters, Receiver linkReceiver);
+    // The store page generated links point to: an app-details address taking the query keys id
+    // (the promoted app) and referrer (this app). Until set: "https://example.com/store/details"
+    // with the app id given to InitSdk as referrer.
+    static void SetStorePage(std::string address, std::string referrer);
 
     // ---- Tests ---------------------------------------------------------------------------------
     static void SetScript(Script script);             // the conversion-data answer

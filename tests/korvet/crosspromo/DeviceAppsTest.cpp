@@ -1,6 +1,12 @@
 #include "tests/korvet/crosspromo/CrossPromoFixture.h"
 
+#include "korvet/core/startup/KorvetInitializer.h"
+#include "korvet/core/startup/KorvetModuleTable.h"
 #include "korvet/core/web/UrlOpener.h"
+#include "sdk/attribution/Attribution.h"
+#include "sdk/common/CallbackThread.h"
+
+#include <chrono>
 
 #include <map>
 #include <set>
@@ -134,4 +140,23 @@ TEST_F(InstalledApps, TheFactoryChoosesByPlatformAndTheDesktopList)
     EXPECT_NE(dynamic_cast<AndroidApps*>(DeviceAppsFactory::Create().get()), nullptr);
     Native::SetPlatform(Native::Platform::IPad);
     EXPECT_NE(dynamic_cast<IosApps*>(DeviceAppsFactory::Create().get()), nullptr);
+}
+
+TEST_F(InstalledApps, AStoreClickThroughTheAttributionSdkLeadsToTheConfiguredStorePage)
+{
+    KorvetModuleBindings::ResetForTests();
+    CrossPromo::InstallModuleBindings();
+    KorvetInitializer& initializer = engine::GameObject::Create("KorvetInitializer").AddComponent<KorvetInitializer>(false);
+    KorvetModuleBindings::Get("DeviceApps").initialize(initializer);
+    sdk::Attribution::InitSdk("key", "com.example.korvet.solitaire", nullptr);
+    sdk::Attribution::StartSdk();
+    std::string link;
+    sdk::Attribution::AttributeAndOpenStore("com.example.korvet.chess", "campaign", {}, [&link](const std::string& callback, const std::string& payload) {
+        if (callback == "onOpenStoreLinkGenerated") link = payload;
+    });
+    sdk::CallbackThread::Shared().WaitIdle(std::chrono::seconds(10));
+    EXPECT_EQ(link, "https://example.com/store/details?id=com.example.korvet.chess&referrer=com.example.korvet.solitaire");
+    sdk::Attribution::ResetForTests();
+    KorvetModuleBindings::ResetForTests();
+    KorvetInitializer::ResetForTests();
 }
