@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/view/GameScene.h"
 #include "game/view/screens/GameScenes.h"
+#include "game/view/sharing/SharingManager.h"
 #include "game/view/themes/EssentialResources.h"
 #include "korvet/adsmodule/AdsModuleBinding.h"
 #include "korvet/analytics/Analytics.h"
@@ -16,6 +17,7 @@
 #include "korvet/ads/AdsReporting.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
+#include "korvet/apprating/AppRatingModule.h"
 #include "korvet/customevents/CustomEventModuleBindings.h"
 #include "korvet/notifications/LocalNotifications.h"
 #include "korvet/debugmenu/DebugMenuRemoteConfig.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
         });
         korvet::Statistics::InstallModuleBinding();
         korvet::LocalNotifications::InstallModuleBinding();
+        korvet::AppRatingModule::InstallModuleBinding();
+        solitaire::SharingManager::InstallModuleBinding();
         sdk::MobileNotifications::SetOpenedFromNotification(options.openedFromNotification);
         korvet::CrossPromo::InstallModuleBindings();
         korvet::DeviceAppsFactory::SetInstalledAppsOverride(options.installedApps);

@@ -41,10 +41,19 @@ function(kv_test)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   kv_project_target(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Under the sanitizers every test runs several times slower, and the leak checker is told which
+  # leaks belong to SDL and its drivers rather than to the program.
+  set(extra_properties "")
+  if(KV_SANITIZE OR KV_TSAN)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
+  if(KV_SANITIZE)
+    set(extra_properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${extra_properties})
 endfunction()
 
 # kv_bench(NAME name SOURCES ... [LIBS ...]): a Google Benchmark program (not run by the tests).

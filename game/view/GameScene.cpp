@@ -210,6 +210,20 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.iconsPanelInitializer = strip.GetComponent<korvet::UiMoreGamesIconsPanelInitializer>();
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 140.0f}, {380.0f, 66.0f}, T(StringIds::NewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 66.0f}, T(StringIds::ReplayThisGame), ui::Look::Neutral());
+        // The share button beside them: the app's share picture, or the messaging app it goes to.
+        engine::Button& share = ui::TextButton("Share", &root.GetTransform(), {0.5f, 0.0f}, {245.0f, 100.0f}, {84.0f, 146.0f}, T(StringIds::Share), ui::Look::Neutral(), 18.0f);
+        if (engine::Text* label = ui::ButtonLabel(share)) {
+            engine::RectTransform& rect = engine::EnsureRectTransform(label->GetGameObject());
+            rect.SetAnchorMin({0.0f, 0.0f});
+            rect.SetAnchorMax({1.0f, 0.0f});
+            rect.SetPivot({0.5f, 0.0f});
+            rect.SetAnchoredPosition({0.0f, 6.0f});
+            rect.SetSizeDelta({-8.0f, 30.0f});
+        }
+        engine::GameObject& icon = ui::Rect("Icon", &share.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -46.0f}, {64.0f, 64.0f});
+        popup.appIcon = &ui::Panel(icon, engine::Color::White(), "UI/share");
+        popup.appIcon.Get()->raycastTarget = false;
+        popup.friendButton = &share;
     }, list);
     RegisterPopup(o, PopupType::SETTINGS, "SettingsPopup", [listExtra](engine::GameObject& root) {
         Dialog(root, {620.0f, 780.0f + listExtra}, T(StringIds::Settings));
@@ -219,7 +233,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.closeButton = &ui::TextButton("Close", &root.GetTransform(), {0.5f, 0.0f}, {0.0f, 44.0f}, {240.0f, 56.0f}, T(StringIds::Close), ui::Look::Neutral());
         using S = SettingsItem;
         using F = SettingFieldType;
-        // The rows the desktop can act on; sharing has no desktop form yet.
+        // The rows the desktop can act on, with the icons of the store row.
         for (const char* game : {"freecell", "sudoku", "mahjong", "wordlantern", "spider", "pyramid", "chess", "jigsaw"}) {
             popup.ganeIcons.push_back(std::string("CrossPromo/Icons/icon_") + game);
         }
@@ -241,6 +255,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
             {true, StringIds::Statistics, F::CLICK, S::STATISTICS},
             {true, StringIds::Rules, F::CLICK, S::RULES},
             {true, StringIds::ContactUs, F::CLICK, S::CONTACT},
+            {true, StringIds::Share, F::CLICK, S::SHARE},
             {true, StringIds::ConsentAndPrivacy, F::CLICK, S::PRIVACY},
             {true, StringIds::CPMoreGames, F::CLICK, S::STORE},
             {true, StringIds::Version, F::CLICK, S::VERSION},
@@ -318,10 +333,12 @@ void BuildHud(HUDManager& hud, engine::Transform& canvas, bool portrait)
     hud.HUDNormal = &ribbon;
     // The more-games button: the featured app's icon above its caption, hidden until the
     // cross-promotion module is ready; under the top bar's right end on a tablet, above the
-    // ribbon's left end on a phone (the stock takes the top right there).
-    const Vector2 moreAnchor = portrait ? Vector2{0.0f, 0.0f} : Vector2{1.0f, 1.0f};
-    const Vector2 morePosition = portrait ? Vector2{50.0f, 182.0f} : Vector2{-52.0f, -130.0f};
-    engine::GameObject& more = ui::Rect("MoreGames", &canvas, moreAnchor, moreAnchor, morePosition, {88.0f, 92.0f});
+    // ribbon's left end on a phone (the stock takes the top right there), riding on the ribbon's
+    // top edge as the ribbon grows over a bottom cut-out.
+    const Vector2 moreAnchor = portrait ? Vector2{0.0f, 1.0f} : Vector2{1.0f, 1.0f};
+    const Vector2 morePosition = portrait ? Vector2{50.0f, 61.0f} : Vector2{-52.0f, -130.0f};
+    engine::Transform* moreParent = portrait ? &ribbonObject.GetTransform() : &canvas;
+    engine::GameObject& more = ui::Rect("MoreGames", moreParent, moreAnchor, moreAnchor, morePosition, {88.0f, 92.0f});
     engine::Image& moreHit = ui::Panel(more, {0.0f, 0.0f, 0.0f, 0.35f});
     auto& moreButton = more.AddComponent<engine::Button>();
     moreButton.targetGraphic = &moreHit;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The two analytics events of the reminders, reached through the service slot
-// ServiceLocator<INotificationsAnalytics>. Without an installed service the events are logged.
+// Where the reminders report their two analytics events: the service in the slot
+// ServiceLocator<INotificationsAnalytics> when one is installed (tests record them there), else
+// the Analytics facade.
 
 namespace korvet {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "korvet/analytics/Analytics.h"
 #include "korvet/core/config/AppDeclination.h"
 #include "korvet/core/data/DataCache.h"
 #include "korvet/core/data/JsonNumbers.h"
@@ -82,7 +83,7 @@ void LocalNotifications::OnStartupPermission(bool granted)
         if (INotificationsAnalytics* analytics = ServiceLocator<INotificationsAnalytics>::Instance())
             analytics->AppOpenedByNotification(data.countOfOpenAppByNotification);
         else
-            Logger::LogFormat("Analytics: app opened by notification ({0})", data.countOfOpenAppByNotification);
+            Analytics::AppOpenedByNotification(data.countOfOpenAppByNotification);
     }
 }
 
@@ -238,7 +239,7 @@ void LocalNotifications::ReportPermission(bool granted)
     if (INotificationsAnalytics* analytics = ServiceLocator<INotificationsAnalytics>::Instance())
         analytics->NotificationPermission(granted);
     else
-        Logger::LogFormat("Analytics: notification permission {0}", granted ? "granted" : "refused");
+        Analytics::NotificationPermission(granted);
 }
 
 void LocalNotifications::ClearData()

@@ -90,8 +90,9 @@ void LocalNotificationsDebugMenu::BuildPage()
     AddButton("Dismiss Delivered", [module] { if (LocalNotifications* m = module()) m->RemoveDeliveredNotifications(); },
               "RemoveDeliveredNotifications");
     AddText("Info:", [] { return info; });
-    AddText("Next:", [] { return GetNextNotification(); });
-    AddText("Upcoming: ", [] { return GetScheduled(); });
+    // The reminders' texts run over several lines: long texts take the room they need.
+    AddLongText("Next:", [] { return GetNextNotification(); });
+    AddLongText("Upcoming: ", [] { return GetScheduled(); });
 }
 
 void LocalNotificationsDebugMenu::UpdateScheduledNotificationsList()

@@ -135,6 +135,9 @@ TEST_P(AdsPlayTest, FooterMrecInterstitialAndRewardedShowOverTheTableAndCloseOnc
     play.Frames(30);
     play.Then("clean up", [run] {
         run->mediation->Cleanup();
+        // The units keep the callbacks they were shown with, which hold this record: let go of
+        // them, or the record and the units keep each other alive.
+        run->mediation.reset();
         run->pausesSeen = run->pauses;
         run->resumesSeen = run->resumes;
         return true;

@@ -7,6 +7,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Text.h"
+#include "korvet/crosspromo/CrossPromoDebugMenu.h"
+#include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/tween/Tween.h"
 #include "game/logic/model/CardModel.h"
@@ -174,6 +179,58 @@ void RunStrip(const std::string& name, bool portrait, engine::SystemLanguage lan
 TEST(CrossPromoRun, TheEndPopupsStripOnAPhoneInJapanese) { RunStrip("strip_phone_ja", true, engine::SystemLanguage::Japanese); }
 
 TEST(CrossPromoRun, TheEndPopupsStripOnATabletInGerman) { RunStrip("strip_tablet_de", false, engine::SystemLanguage::German); }
+
+// On a debug device the "Cross Promo" page lists the catalogue and the sorted entries, and its
+// button opens the mini store from "CpDebugMenu".
+TEST(CrossPromoRun, TheDebugPageShowsTheCatalogueAndOpensTheMiniStore)
+{
+    korvet::KorvetModuleBindings::ResetForTests();
+    korvet::CrossPromo::InstallModuleBindings();
+    korvet::DebugMenuRemoteConfig::SetDebugDevice(true);
+    PlaySession play("crosspromo_page", {});
+    play.Then("the catalogue is built", [] {
+        const korvet::CrossPromo* module = korvet::CrossPromo::Instance();
+        return module && module->Ready() && !module->Entries().empty();
+    }, 1200);
+    play.Settle();
+    play.Then("press D", [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::D);
+        return true;
+    }, 1);
+    play.Then("release D", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::D);
+        return true;
+    }, 1);
+    play.Then("the menu is open", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        return menu && menu->IsOpened();
+    }, 30);
+    play.Then("show the cross-promotion page", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        const auto titles = menu->ShownTabTitles();
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (titles[i] == "Cross Promo") menu->OnTabSelected(static_cast<int>(i));
+        }
+        return menu->Title->text == "Cross Promo";
+    }, 1);
+    play.Frames(3);
+    play.Shot("page.png");
+    play.Then("its text lists the sorted entries", [] {
+        EXPECT_NE(korvet::CrossPromoDebugMenu::DataText().find("Sorted Data"), std::string::npos);
+        auto* page = dynamic_cast<korvet::CrossPromoDebugMenu*>(korvet::DebugMenuSystem::Instance()->SelectedPage());
+        if (!page) return false;
+        page->OpenMiniStore();
+        return true;
+    }, 5);
+    play.Then("the mini store opens from the page", [] {
+        korvet::UiMiniStoreIconsPanel* panel = korvet::UiMiniStoreIconsPanel::Instance();
+        return panel && panel->IsOpened && panel->OpenedFrom() == "CpDebugMenu";
+    }, 30);
+    ASSERT_EQ(play.Run(), 0) << play.Failure();
+    EXPECT_TRUE(play.Failure().empty()) << play.Failure();
+    EXPECT_TRUE(play.LoadShot("page.png").has_value());
+    korvet::KorvetModuleBindings::ResetForTests();
+}
 
 } // namespace
 } // namespace solitaire::e2e

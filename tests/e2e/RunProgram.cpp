@@ -40,8 +40,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     bool hasAudioDriver = false;
     for (char** e = environ; *e != nullptr; ++e) {
         environment.emplace_back(*e);
-        const std::string& entry = environment.back();
-        hasLeakOptions = hasLeakOptions || entry.rfind("LSAN_OPTIONS=", 0) == 0;
+        std::string& entry = environment.back();
+        if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
+            // The suppressions name SDL's frames, which only the slow unwinder sees in a child.
+            if (entry.find("fast_unwind_on_malloc") == std::string::npos) entry += ":fast_unwind_on_malloc=0";
+            hasLeakOptions = true;
+        }
         hasVideoDriver = hasVideoDriver || entry.rfind("SDL_VIDEODRIVER=", 0) == 0;
         hasAudioDriver = hasAudioDriver || entry.rfind("SDL_AUDIODRIVER=", 0) == 0;
     }

@@ -12,6 +12,7 @@
 #include "game/logic/rules/StackUtility.h"
 #include "game/view/popups/BasePopup.h"
 #include "game/view/ui/UIManager.h"
+#include "korvet/privacy/ConsentManager.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ struct Check {
     int maxPopups = 0;
     int presses = 0;
     int changes = 0;                 // frames after which the piles' counts differ
+    int framesOutsideGame = 0;       // frames without the game scene's screen manager
+    bool termsDeclined = false;      // the input declined the terms (so the game scene may go)
     std::vector<int> counts;
 };
 
@@ -58,11 +61,16 @@ bool OneDeck()
     return count == 52 && ids.size() == 52 && faces.size() == 52;
 }
 
-// The stack and the scene agree: as many popups shown as stacked, the top one among them.
+// The stack and the scene agree: as many popups shown as stacked, the top one among them. Outside
+// the game scene (the privacy screen's withdrawal leads back to the agreement screen, and its
+// acceptance loads the game scene again) no game popup may be shown.
 bool PopupsConsistent(int& count)
 {
     UIManager* ui = PlaySession::Screens();
-    if (!ui) return false;
+    if (!ui) {
+        count = 0;
+        return engine::FindObjectsOfType<BasePopup>().empty();
+    }
     count = ui->PopupCount();
     BasePopup* top = ui->TopPopup();
     if ((count == 0) != (top == nullptr)) return false;
@@ -127,6 +135,9 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
         int popups = 0;
         if (!PopupsConsistent(popups)) ++check->badPopups;
         check->maxPopups = std::max(check->maxPopups, popups);
+        if (!PlaySession::Screens()) ++check->framesOutsideGame;
+        if (const korvet::ConsentManager* consent = korvet::ConsentManager::Instance(); consent && !consent->AreTermsAccepted())
+            check->termsDeclined = true;
         return --*left <= 0;
     }, Frames + 1);
     play.Then("release", [pressed] {
@@ -147,6 +158,7 @@ TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
     EXPECT_GT(check->changes, 5);   // the input did move cards
     EXPECT_EQ(check->badDecks, 0);
     EXPECT_EQ(check->badPopups, 0);
+    EXPECT_TRUE(check->framesOutsideGame == 0 || check->termsDeclined) << "the game scene went without the terms declined";
     EXPECT_GT(check->maxPopups, 0); // the input reached the HUD and opened popups
     const std::vector<std::string> errors = play.LogErrors();
     EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();

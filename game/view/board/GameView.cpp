@@ -26,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "korvet/apprating/IAppRating.h"
 
 #include <algorithm>
 #include <memory>
@@ -382,6 +383,8 @@ engine::Routine GameView::CDelayedDisplayGameResult(bool isChallenge)
 void GameView::DisplayGameResult(bool isChallenge)
 {
     GameModel* game = GameController::Instance().GameData();
+    // The rating event comes when the interstitial has closed (or at once without one).
+    if (korvet::IAppRating* rating = korvet::AppRating::Instance()) rating->RegisterEventAndTryToShowPopup();
     if (isChallenge || !game) {
         // Nothing is shown, but whoever waits for the end popup to close must still hear of it.
         EndGamePopup::CloseEvent().Invoke();

@@ -2,6 +2,7 @@
 
 #include "game/view/board/SwipeProvider.h"
 #include "game/view/debug/SolitaireDebugPage.h"
+#include "game/view/sharing/SharingDebugMenu.h"
 #include "engine/core/GameObject.h"
 #include "korvet/adsmodule/AdsDebugMenu.h"
 #include "korvet/crosspromo/CrossPromoDebugMenu.h"
@@ -10,6 +11,7 @@
 #include "korvet/debugmenu/DebugMenuPageRegistry.h"
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "korvet/debugpages/LibraryDebugPages.h"
+#include "korvet/apprating/AppRatingDebugMenu.h"
 #include "korvet/customevents/CustomEventsDebugPages.h"
 #include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/playerdata/cloud/CloudDebugPages.h"
@@ -27,6 +29,8 @@ void RegisterDebugPages()
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
     korvet::RegisterAdsDebugPage();
+    korvet::RegisterAppRatingDebugPage();
+    korvet::DebugMenuPageRegistry::Register<SharingDebugMenu>("SharingDebugMenu");
     korvet::CrossPromoDebugMenu::Register();
     korvet::DebugMenuPageRegistry::Register<SolitaireDebugPage>("SolitaireDebugPage");
 }

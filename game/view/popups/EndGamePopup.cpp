@@ -8,14 +8,19 @@
 #include "game/logic/controller/GameTexts.h"
 #include "game/logic/statistics/StatisticsController.h"
 #include "game/logic/model/TimeModel.h"
+#include "game/view/sharing/SharingManager.h"
 #include "game/view/ui/TextFormat.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/TextureCache.h"
 #include "engine/core/Utf8.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "korvet/crosspromo/DeviceApps.h"
+#include "korvet/native/Native.h"
+#include "korvet/notifications/LocalNotifications.h"
 
 #include <vector>
 
@@ -166,7 +171,7 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
 {
     if (auto* r = results.Get()) r->Initialize(settings, 0.9f);
     if (auto* h = header.Get()) h->SetAlpha(0.0f);
-    for (engine::Button* b : {newGameButton.Get(), restartButton.Get()}) {
+    for (engine::Button* b : {newGameButton.Get(), restartButton.Get(), friendButton.Get()}) {
         engine::Text* label = b ? b->GetGameObject().GetComponentInChildren<engine::Text>() : nullptr;
         if (label) label->SetAlpha(0.0f);
     }
@@ -176,10 +181,8 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
                                                    GameTexts::Get(korvet::StringIds::ReplayThisGame)});
         }
     }
-    if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
-        korvet::KorvetAdsWrapper::ShowEndGameContinueInterstitial([] { GameController::Instance().StartDefaultGame(std::nullopt); });
-        Close();
-    });
+    if (auto* b = newGameButton.Get()) b->onClick.Add([this] { OnNewGameButtonClicked(); });
+    if (auto* b = friendButton.Get()) b->onClick.Add([this] { OnShareButtonClicked(); });
     if (auto* b = restartButton.Get()) b->onClick.Add([this] {
         korvet::KorvetAdsWrapper::ShowEndGameContinueInterstitial([] { GameController::Instance().RestartGame(0.0f); });
         Close();
@@ -189,18 +192,54 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
 
 void EndGamePopup::Start()
 {
-    Appear();
-    StartRoutine(OpenMoreGamesWhenBuilt());
+    StartRoutine(StartUp());
 }
 
-engine::Routine EndGamePopup::OpenMoreGamesWhenBuilt()
+engine::Routine EndGamePopup::StartUp()
 {
-    co_await engine::WaitForSeconds{1.0f};
+    Appear();
+    co_await engine::WaitForSeconds{permissionQuestionDelay};
+    // The reminders' permission question (iOS only); a challenge taken up there deals a new game.
+    engine::Handle<EndGamePopup> self(this);
+    if (korvet::LocalNotifications* reminders = korvet::LocalNotifications::UnsafeInstance())
+        reminders->RegisterRoundAndTryToRequestPermission([self] {
+            if (EndGamePopup* popup = self.Get()) popup->OnNewGameButtonClicked();
+        });
+    // Then the strip of the studio's other games, once it is built.
     co_await engine::WaitUntil{[this] {
         const korvet::UiMoreGamesIconsPanelInitializer* initializer = iconsPanelInitializer.Get();
         return !initializer || initializer->IsInitialized;
     }};
     if (korvet::UiMoreGamesIconsPanel* strip = iconsPanel.Get()) strip->Open(true);
+}
+
+void EndGamePopup::OnNewGameButtonClicked()
+{
+    korvet::KorvetAdsWrapper::ShowEndGameContinueInterstitial([] { GameController::Instance().StartDefaultGame(std::nullopt); });
+    Close();
+}
+
+void EndGamePopup::OnShareButtonClicked()
+{
+    SharingUtility::ShareNotification(ShareImage);   // the popup stays
+}
+
+void EndGamePopup::SetCorrectAppIcon()
+{
+    const SharingManager& sharing = SharingManager::Instance();
+    if (!sharing.IsAvailable()) return;
+    const std::vector<std::string> list = sharing.AppPriority();
+    korvet::IDeviceApps* apps = korvet::DeviceApps::Instance();
+    engine::Image* icon = appIcon.Get();
+    if (list.empty() || !apps || !icon) return;
+    const bool ios = korvet::Native::IsIos();
+    const bool messenger = apps->IsExternalAppInstalled(ios ? "fb-messenger" : "com.facebook.orca");
+    const bool whatsapp = apps->IsExternalAppInstalled(ios ? "whatsapp" : "com.whatsapp");
+    const std::string& first = list.front();
+    std::string chosen;
+    if (first.find("facebook") != std::string::npos) chosen = messenger ? facebookIcon : whatsapp ? whatsappIcon : "";
+    else if (first.find("whatsapp") != std::string::npos) chosen = whatsapp ? whatsappIcon : messenger ? facebookIcon : "";
+    if (!chosen.empty()) icon->sprite = engine::TextureCache::Instance().GetSprite(chosen);
 }
 
 void EndGamePopup::Appear()
@@ -216,11 +255,12 @@ void EndGamePopup::OnPopupAppeared()
 {
     PopupAds::OfferMrec(*this);
     StartRoutine(Reveal(lineDuration));
+    SetCorrectAppIcon();
 }
 
 void EndGamePopup::SetButtonsInteractable(bool value)
 {
-    for (engine::Button* b : {newGameButton.Get(), restartButton.Get()}) {
+    for (engine::Button* b : {newGameButton.Get(), restartButton.Get(), friendButton.Get()}) {
         if (b) b->SetInteractable(value);
     }
 }
@@ -239,6 +279,8 @@ engine::Routine EndGamePopup::Reveal(float d)
     if (engine::GameObject* l = label(newGameButton)) AnimateItem(*l, d, 2.0f);
     co_await engine::WaitForSeconds{wait};
     if (engine::GameObject* l = label(restartButton)) AnimateItem(*l, d, 2.0f);
+    if (engine::GameObject* l = label(friendButton)) AnimateItem(*l, d, 2.0f);
+    SetCorrectAppIcon();
     co_await engine::WaitForSeconds{wait};
     SetButtonsInteractable(true);
     revealed = true;

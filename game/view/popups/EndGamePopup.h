@@ -12,11 +12,14 @@
 #include "korvet/crosspromo/MoreGamesStrip.h"
 #include "engine/math/Color.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }
 
@@ -52,6 +55,10 @@ public:
     engine::Handle<GameResults> results;
     engine::Color buttonsColor{0.96f, 0.96f, 0.94f, 1.0f};
     engine::Handle<engine::Button> newGameButton, restartButton;
+    engine::Handle<engine::Button> friendButton;   // share
+    engine::Handle<engine::Image> appIcon;         // the picture on the share button
+    std::string whatsappIcon = "UI/share_chat", facebookIcon = "UI/share_messenger";   // sprite names
+    std::vector<std::uint8_t> ShareImage;          // PNG shared by the share button; empty: the screen
     // The strip of the studio's other games, opened once it is built.
     engine::Handle<korvet::UiMoreGamesIconsPanel> iconsPanel;
     engine::Handle<korvet::UiMoreGamesIconsPanelInitializer> iconsPanelInitializer;
@@ -62,6 +69,11 @@ public:
     void OnBackButtonPressed() override {}
     void Close();
     bool Revealed() const { return revealed; }
+    void OnNewGameButtonClicked();
+    void OnShareButtonClicked();
+    // The share button shows the messaging app the share will go to first, when one is installed.
+    void SetCorrectAppIcon();
+    static constexpr float permissionQuestionDelay = 1.0f;
 
     // Scales `item` from `scale` to its size and fades its label in, over `duration`.
     static void AnimateItem(engine::GameObject& item, float duration, float scale);
@@ -74,8 +86,8 @@ protected:
 
 private:
     void OnPopupAppeared();
+    engine::Routine StartUp();
     engine::Routine Reveal(float d);
-    engine::Routine OpenMoreGamesWhenBuilt();
     void SetButtonsInteractable(bool value);
     bool revealed = false;
 };

@@ -10,6 +10,7 @@
 #include "game/view/popups/SettingField.h"
 #include "korvet/localization/StringIds.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     std::vector<SettingFieldUI> fields;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Transform> scrollViewContent;
+    std::vector<std::uint8_t> ShareImage;   // PNG shared by the SHARE row; empty: a picture of the screen
     std::vector<std::string> ganeIcons;   // app icons for the STORE row, one drawn at random
 
     std::function<void()> Initialize(const SettingsPopupSetup& setup);

@@ -16,6 +16,7 @@
 #include "game/view/popups/PopupTemplateProvider.h"
 #include "game/view/popups/SmallPopups.h"
 #include "game/view/popups/SettingsPopup.h"
+#include "game/view/sharing/SharingManager.h"
 #include "game/view/themes/ThemeProvider.h"
 #include "game/view/ui/HUDManager.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
@@ -120,6 +121,13 @@ void UIManager::UpdateTheme(SettingsItem /*item*/, int themeID)
 void UIManager::Prune()
 {
     std::erase_if(Popups, [](const engine::Handle<BasePopup>& p) { return !p.Get(); });
+}
+
+void UIManager::ShareTopPopupImage()
+{
+    SharePicture image;
+    if (const auto* settings = dynamic_cast<const SettingsPopup*>(TopPopup())) image = settings->ShareImage;
+    SharingManager::Instance().Share(image, {});
 }
 
 BasePopup* UIManager::TopPopup() const

@@ -42,7 +42,7 @@ public:
     void DisplayNotificationPopup(NotificationType type) override;
     bool DisplayPopup(PopupType type, bool shouldCloseOthers) override;
     std::function<void()> DisplaySettingsPopup(const SettingsPopupSetup& setup) override;
-    void ShareTopPopupImage() override {}
+    void ShareTopPopupImage() override;   // the top popup's share picture (else the screen) to the share sheet
     // The cross-promotion mini store of the scene; nothing without one.
     void OpenMiniStore(const std::string& locationName, bool ignoreTimeScale) override;
     engine::Event<>* MiniStoreClosed() override;

@@ -67,7 +67,7 @@ TEST_F(AnalyticsProviders, FirebaseLogsParametersInOrderAndThrowsOnOneWithoutVal
     provider.Initialize("d", {});
     provider.SendEvent("g", "kv_mixed", {Parameter("a", "x"), Parameter("b", std::int64_t{7}), Parameter("c", 0.5), Parameter("a", "y")});
     ASSERT_EQ(sdk::Analytics::Events().size(), 1u);
-    const auto& ordered = sdk::Analytics::Events()[0].ordered;
+    const auto ordered = sdk::Analytics::Events()[0].ordered;   // Events() gives a copy
     ASSERT_EQ(ordered.size(), 4u) << "a repeated name reaches this SDK twice";
     EXPECT_EQ(std::get<std::string>(ordered[0].value), "x");
     EXPECT_EQ(std::get<std::int64_t>(ordered[1].value), 7);

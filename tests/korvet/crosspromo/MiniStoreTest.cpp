@@ -1,5 +1,6 @@
 #include "tests/korvet/crosspromo/CrossPromoFixture.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/LayoutGroup.h"
@@ -288,4 +289,15 @@ TEST_F(MiniStore, AFeaturedIconShowsTheNextAppAtEveryRefreshAndGoesRound)
     ASSERT_EQ(AnalyticsRecord().Count("kv_cp_impression"), 4);
     EXPECT_EQ(AnalyticsRecord().calls.back().media, CrossPromoMediaTypes::SettingsButtonIcon);
     EXPECT_EQ(CrossPromo::Instance()->Counter(), 4);   // never wraps
+}
+
+TEST_F(MiniStore, OpenedOverAPausedGameItStillPopsIn)
+{
+    UiMiniStoreIconsPanel& panel = Build(2);
+    engine::Time::SetTimeScale(0.0f);
+    panel.Open(&hud, true);
+    pump->Run(60, 0.05);
+    EXPECT_FLOAT_EQ(Layout(panel).content->LocalScale().x, 1.0f);
+    for (UiMiniStoreAppIconButton* button : Buttons(panel)) EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1.0f);
+    engine::Time::SetTimeScale(1.0f);
 }

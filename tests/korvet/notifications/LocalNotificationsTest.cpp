@@ -1,6 +1,13 @@
 #include "korvet/notifications/LocalNotifications.h"
 
 #include "engine/core/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "korvet/debugmenu/DebugColor.h"
+#include "korvet/debugmenu/DebugMenuControls.h"
+#include "korvet/debugmenu/DebugMenuPageRegistry.h"
+#include "korvet/debugmenu/DebugMenuRemoteConfig.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+#include "korvet/notifications/LocalNotificationsDebugMenu.h"
 #include "korvet/notifications/AndroidNotificationsPlatform.h"
 #include "sdk/crashreporting/CrashReporting.h"
 #include "tests/korvet/notifications/NotificationsFixture.h"
@@ -282,4 +289,75 @@ TEST_F(Reminders, RemindersAfterTheMarchChangeInBerlinFireAtTheirLocalHour)
         EXPECT_EQ(backend->scheduled[i].inTime.Ticks, utc.Ticks - now.Ticks);
     }
     EXPECT_EQ(list[1].time.Day(), 29);
+}
+
+// ---- The debug page --------------------------------------------------------------------------------
+
+namespace {
+
+class RemindersPage : public Reminders {
+protected:
+    void TearDown() override
+    {
+        korvet::DebugMenuSystem::ResetForTests();
+        korvet::DebugMenuPageRegistry::ResetForTests();
+        korvet::DebugMenuRemoteConfig::ResetForTests();
+        Reminders::TearDown();
+    }
+    korvet::LocalNotificationsDebugMenu& Shown()
+    {
+        korvet::RegisterLocalNotificationsDebugPage();
+        korvet::DebugMenuSystem& menu = korvet::DebugMenuSystem::Create();
+        RunFrames(1);
+        menu.OpenMenu();
+        menu.OnTabSelected(0);
+        RunFrames(2);
+        auto* page = menu.FindPage<korvet::LocalNotificationsDebugMenu>();
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static void Press(korvet::LocalNotificationsDebugMenu& page, const std::string& label)
+    {
+        for (korvet::Control* control : page.Controls())
+            if (auto* button = dynamic_cast<korvet::ButtonControl*>(control); button && button->LabelText && button->LabelText.Get()->text == label) {
+                button->Click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << label;
+    }
+};
+
+} // namespace
+
+TEST_F(RemindersPage, RemovePendingWritesNothingAndClearDataStartsOverEvenWithoutPermission)
+{
+    LocalNotifications& module = Start();
+    korvet::LocalNotificationsDebugMenu& page = Shown();
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetOpenFromNotification(), "None");
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetPermission(), "True");
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetShowAtNumber(), "3");
+    EXPECT_NE(korvet::LocalNotificationsDebugMenu::GetScheduled().find("\nPosition: 38"), std::string::npos);
+
+    Press(page, "Remove Pending");
+    EXPECT_TRUE(module.GetScheduledList().empty());
+    EXPECT_EQ(backend->unscheduleAll, 2);
+    EXPECT_EQ(Stored().scheduledNotifications.size(), 39u) << "the next start still reads the old list";
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetNextNotification(), korvet::DebugColorHelper::Yellow(""));
+
+    korvet::DataCache::SaveData(LocalNotifications::DataSaveId, [] {
+        LocalNotificationsData data;
+        data.roundsPlayed = 2;
+        data.countOfOpenAppByNotification = 5;
+        return data;
+    }(), true);
+    backend->granted = false;
+    LocalNotifications& refused = Start();
+    ASSERT_FALSE(refused.HasPermission());
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetRoundsPlayed(), "2");
+    Press(page, "Clear Data");
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::GetRoundsPlayed(), "0");
+    EXPECT_EQ(refused.GetCountOfOpenAppByNotification(), 0);
+    EXPECT_EQ(refused.GetScheduledList().size(), 39u);
+    EXPECT_EQ(korvet::LocalNotificationsDebugMenu::TimeLeftText(7, TimeSpan{(2 * Day) + 3 * Hour + 4 * Minute + 5 * TimeSpan::TicksPerSecond}),
+              "Request Id: 7 Time Left: 2 days, 03:04:05");
 }

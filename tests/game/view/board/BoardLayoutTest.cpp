@@ -128,5 +128,32 @@ TEST(BoardLayoutTest, EveryWindowShowsAllSevenColumns)
     }
 }
 
+TEST(BoardLayoutTest, PortraitViewGrowsOnlyWhenTheTopBarWouldCoverTheTopRow)
+{
+    // The view's top row edge is cameraY - size + 2 size x barBottom; it must not fall below the
+    // top row's cards (portraitTopRowY + portraitTopRoom).
+    const float rowTop = BoardLayout::portraitTopRowY + BoardLayout::portraitTopRoom;
+    struct Case {
+        float size, cameraY, barBottom;
+        bool grows;
+    } cases[] = {
+        {5.0f, 0.225f, 0.9167f, false},   // a 450 x 900 phone: the bar leaves room
+        {4.444f, 0.525f, 0.92f, false},   // 9:16
+        {1.389f, 2.175f, 0.735f, true},   // 900 x 500: the bar reaches far down
+        {3.5f, 0.7f, 0.87f, true},        // 700 x 800
+        {2.0f, 1.0f, 0.5f, false},        // a bar over the lower half: nothing to grow for
+        {2.0f, 1.0f, 1.5f, false},        // a bar edge off the screen: left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " " << c.cameraY << " " << c.barBottom);
+        const float size = BoardLayout::PortraitSizeBelowBar(c.size, c.cameraY, c.barBottom);
+        EXPECT_EQ(size > c.size, c.grows);
+        EXPECT_GE(size, c.size);
+        if (c.grows) {
+            EXPECT_NEAR(c.cameraY + size * (2.0f * c.barBottom - 1.0f), rowTop, 1e-4f);
+        }
+    }
+}
+
 } // namespace
 } // namespace solitaire

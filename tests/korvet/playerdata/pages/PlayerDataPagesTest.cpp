@@ -4,6 +4,7 @@
 #include "korvet/playerdata/pages/VipStatusDebugMenu.h"
 
 #include "korvet/core/config/AppDeclination.h"
+#include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/customevents/CustomEventLib.h"
@@ -47,6 +48,7 @@ protected:
         DebugMenuSystem::ResetForTests();
         DebugMenuPageRegistry::ResetForTests();
         ServiceLocator<IStore>::ResetForTests();
+        ServiceLocator<IRemoteConfigSystem>::ResetForTests();
         Native::SetPlatform(Native::Platform::Desktop);
         LibraryTest::TearDown();
     }
@@ -218,6 +220,18 @@ TEST_F(PagesTest, OnAndroidTheAttPageHoldsOneLine)
     Native::SetPlatform(Native::Platform::Android);
     AttDebugMenu& page = Show<AttDebugMenu>();
     EXPECT_EQ(Labels(page), std::vector<std::string>{"ATT not supported on Android"});
+}
+
+
+TEST_F(PagesTest, TheInventoryPageSetsTheModulesUp)
+{
+    ServiceLocator<IRemoteConfigSystem>::SetInstance(&remote);
+    InventoryDebugMenu& page = Show<InventoryDebugMenu>();
+    Button(page, "Initialize")->Click();
+    RunFrames(30);
+    ASSERT_NE(Inventory::Instance(), nullptr);
+    ASSERT_NE(Text(page, "item_coin"), nullptr) << "the configuration's initial coins are listed";
+    EXPECT_EQ(Text(page, "item_coin")->Value(), "100/2147483647");
 }
 
 } // namespace
