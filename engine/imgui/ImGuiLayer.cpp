@@ -306,6 +306,11 @@ void ImGuiLayer::RunFrame(float deltaSeconds, DrawList& out) {
     if (context == nullptr) {
         CreateContext();
     }
+    // With no immediate-mode code subscribed, no pointer sample to hand over and nothing drawn
+    // the last time, a frame would draw nothing: it is not run (an idle frame is mostly this).
+    if (onGui.Count() == 0 && pointerQueue.empty() && !drewLastFrame) {
+        return;
+    }
     ImGui::SetCurrentContext(context);
     if (fontsDirty) {
         BuildFonts();                              // between frames: the atlas is not in use
@@ -327,6 +332,7 @@ void ImGuiLayer::RunFrame(float deltaSeconds, DrawList& out) {
     ImGui::Render();
 
     const ImDrawData* data = ImGui::GetDrawData();
+    drewLastFrame = data != nullptr && data->Valid && data->TotalVtxCount > 0;
     if (data == nullptr || !data->Valid) {
         return;
     }

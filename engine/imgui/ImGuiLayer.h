@@ -89,6 +89,7 @@ private:
     std::set<char32_t> extraGlyphs;        // asked for beyond the base ranges
     std::vector<unsigned short> extraRanges; // pairs for ImGui, zero-terminated; alive while baked
     bool fontsDirty = false;
+    bool drewLastFrame = true;             // the last frame had something to draw
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -125,11 +126,19 @@ std::vector<RowSpan> SpansOf(const std::uint8_t* rgba, int width, int height) {
     return spans;
 }
 
+// RGBA bytes read as one little-endian word are 0xAABBGGRR: red and blue change places. Whole
+// words, so the loop vectorises.
 KV_HOT_LOOP void CopyPixels(std::uint32_t* dst, const std::uint8_t* src, int count) {
     for (int i = 0; i < count; ++i) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        std::uint32_t v;
+        std::memcpy(&v, src + static_cast<std::ptrdiff_t>(i) * 4, 4);
+        dst[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+#else
         const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(i) * 4;
         dst[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
                  (static_cast<std::uint32_t>(p[1]) << 8) | static_cast<std::uint32_t>(p[2]);
+#endif
     }
 }
 
@@ -1025,8 +1034,92 @@ struct SdlRenderer::State {
         return true;
     }
 
+    // A textured quad at any angle or skew, untinted, in software: each target pixel whose centre
+    // lies inside the quad takes the picture's pixel under it (nearest), blended as the copies
+    // are. SDL's triangle drawing of the same costs ten times more per pixel.
+    bool DrawTransformed(const DrawQuad& quad, float height) {
+        const SDL_Color color = ToSdl(quad.color);
+        if (!software || quad.texture == nullptr || color.r != 255 || color.g != 255 || color.b != 255 ||
+            quad.texture->Width() <= 0 || quad.texture->Height() <= 0) {
+            return false;
+        }
+        SDL_Surface* target = SoftwarePixels();
+        if (target == nullptr) {
+            return false;
+        }
+        if (color.a == 0) {
+            return true;
+        }
+        // Corners top-down; the quad is the parallelogram on its bottom-left corner and two edges.
+        const auto down = [height](const Vector2& v) { return Vector2{v.x, height - v.y}; };
+        const Vector2 origin = down(quad.corners[0]);
+        const Vector2 along = down(quad.corners[3]) - origin;    // towards bottom-right: u grows
+        const Vector2 upward = down(quad.corners[1]) - origin;   // towards top-left: v shrinks
+        const float det = along.x * upward.y - along.y * upward.x;
+        if (std::fabs(det) < 1e-6f) {
+            return true;                                         // no area: nothing to see
+        }
+        float minX = origin.x, maxX = origin.x, minY = origin.y, maxY = origin.y;
+        for (const Vector2& corner : quad.corners) {
+            const Vector2 p = down(corner);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        int x0 = static_cast<int>(std::floor(minX));
+        int y0 = static_cast<int>(std::floor(minY));
+        int x1 = static_cast<int>(std::ceil(maxX));
+        int y1 = static_cast<int>(std::ceil(maxY));
+        ClipToTarget(x0, y0, x1, y1, height, *target);
+        if (x0 >= x1 || y0 >= y1) {
+            return true;
+        }
+        if (SDL_RenderFlush(renderer.get()) != 0 || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+            return false;
+        }
+        // (a, b): the point's share of `along` and `upward`, each 0..1 inside; a picture pixel follows.
+        const float tw = static_cast<float>(quad.texture->Width());
+        const float th = static_cast<float>(quad.texture->Height());
+        const float u0 = quad.uv.x * tw;
+        const float du = quad.uv.width * tw;
+        const float v1 = (quad.uv.y + quad.uv.height) * th;
+        const float dv = -quad.uv.height * th;
+        const float daDx = upward.y / det;
+        const float dbDx = -along.y / det;
+        const std::uint8_t* pixels = quad.texture->Pixels().data();
+        const int w = quad.texture->Width();
+        const int h = quad.texture->Height();
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * target->pitch);
+            const float py = static_cast<float>(y) + 0.5f - origin.y;
+            const float px = static_cast<float>(x0) + 0.5f - origin.x;
+            float a = (px * upward.y - py * upward.x) / det;
+            float b = (along.x * py - along.y * px) / det;
+            for (int x = x0; x < x1; ++x, a += daDx, b += dbDx) {
+                if (a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) {
+                    continue;
+                }
+                // Inside the quad both are at least 0 (up to rounding), so truncating is flooring.
+                const int tx = std::min(static_cast<int>(std::max(u0 + a * du, 0.0f)), w - 1);
+                const int ty = std::min(static_cast<int>(std::max(v1 + b * dv, 0.0f)), h - 1);
+                const std::uint8_t* texel = pixels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx)) * 4;
+                if (color.a == 255) {
+                    BlendPixels(row + x, texel, 1);
+                } else {
+                    FadePixels(row + x, texel, 1, color.a);
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+        return true;
+    }
+
     void Draw(const DrawQuad& quad, float height) {
-        if (DrawAsRect(quad, height) || DrawTurnedAsRect(quad, height)) {
+        if (DrawAsRect(quad, height) || DrawTurnedAsRect(quad, height) || DrawTransformed(quad, height)) {
             return;
         }
         SDL_Texture* texture = nullptr;

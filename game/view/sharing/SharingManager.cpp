@@ -16,6 +16,7 @@
 #include "sdk/share/ShareSheet.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -216,7 +217,8 @@ const SharingCountryConfig* SharingManager::GetCountryConfig() const
 SharePicture SharingManager::TakeScreenshot()
 {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("kv-share-" + std::to_string(engine::Random::NextUInt()) + ".png");
+                                       ("kv-share-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(engine::Random::NextUInt()) + ".png");
     SharePicture bytes;
     if (engine::Graphics::Instance().SaveScreenshot(file.string())) {
         std::ifstream in(file, std::ios::binary);

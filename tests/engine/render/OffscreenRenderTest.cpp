@@ -20,6 +20,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -333,6 +334,38 @@ TEST_F(OffscreenRender, OwnCopiesBlendAsSdlDoes) {
         SDL_FreeSurface(target);
         EXPECT_EQ(differing, 0);
     }
+}
+
+TEST_F(OffscreenRender, SpritesAtAnyAngleKeepTheirPixels) {
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});
+    cameraObject.AddComponent<Camera>();
+    Texture halves(200, 100);                        // red left half, blue right half, clear corner
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            halves.SetPixel(x, y, x < 10 && y < 10 ? Color::Clear() : x < 100 ? Color::Red() : Color::Blue());
+        }
+    }
+    auto& renderer = GameObject::Create("sprite").AddComponent<SpriteRenderer>();
+    renderer.sprite = Sprite::Create(&halves, 100.0f);   // 2 x 1 units: 160 x 80 px around (640, 400)
+    renderer.GetTransform().SetRotation(Quaternion::Euler(0, 0, 30));
+    Graphics::Instance().RenderFrame();
+    const std::string path = (dir / "angled.png").string();
+    ASSERT_TRUE(Graphics::Instance().SaveScreenshot(path));
+    const Png png(path);
+    ASSERT_TRUE(png.Loaded());
+    // Along the turned long axis: 40 px from the centre on either side.
+    const auto at = [&](float along, float across) {
+        const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+        const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+        return png.At(static_cast<int>(640 + along * c - across * s), static_cast<int>(400 + along * s + across * c));
+    };
+    EXPECT_TRUE(Near(at(-40, 0), 255, 0, 0));
+    EXPECT_TRUE(Near(at(40, 0), 0, 0, 255));
+    EXPECT_TRUE(Near(at(-40, 30), 255, 0, 0)) << "the top-left area, turned";
+    EXPECT_TRUE(Near(at(-76, 36), 0, 0, 0)) << "the clear corner shows what is behind";
+    EXPECT_TRUE(Near(at(0, 50), 0, 0, 0)) << "nothing beyond the turned edge";
+    EXPECT_TRUE(Near(at(90, 0), 0, 0, 0)) << "nothing beyond the turned end";
 }
 
 TEST_F(OffscreenRender, ClipRectanglesNestAndLimitDrawing) {
