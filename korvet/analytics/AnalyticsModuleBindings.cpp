@@ -7,6 +7,7 @@
 #include "korvet/core/startup/KorvetModuleTable.h"
 #include "korvet/crosspromo/CrossPromoServices.h"
 #include "korvet/customevents/FacebookManager.h"
+#include "korvet/notifications/INotificationsAnalytics.h"
 
 namespace korvet {
 
@@ -37,6 +38,13 @@ public:
         Analytics::CrossPromotionStoreShowNoAction(openedFrom);
     }
 };
+
+// The reminders' two reports, through the analytics facade.
+class CatalogueNotificationsAnalytics : public INotificationsAnalytics {
+public:
+    void NotificationPermission(bool granted) override { Analytics::NotificationPermission(granted); }
+    void AppOpenedByNotification(int count) override { Analytics::AppOpenedByNotification(count); }
+};
 } // namespace
 
 void AnalyticsModuleBindings::Install()
@@ -49,6 +57,7 @@ void AnalyticsModuleBindings::Install()
     KorvetModuleBindings::Set("Analytics", std::move(binding));
     AppsFlyerTrackerCallbacks::SetCampaignEventHandler([](const std::string& data) { Analytics::AppsFlyerCampaignEvent(data); });
     ServiceLocator<ICrossPromoAnalytics>::SetInstance(std::make_unique<CatalogueCrossPromoAnalytics>());
+    ServiceLocator<INotificationsAnalytics>::SetInstance(std::make_unique<CatalogueNotificationsAnalytics>());
 }
 
 } // namespace korvet

@@ -33,7 +33,7 @@ std::int64_t TicksSince(std::int64_t storedDate)
 
 // ---- Record ----------------------------------------------------------------------------------------
 
-void to_json(nlohmann::json& json, const AppRatingModule::StoredData& data)
+void to_json(nlohmann::json& json, const AppRatingStoredData& data)
 {
     json = {{"LaunchCount", data.LaunchCount},
             {"EventCount", data.EventCount},
@@ -44,7 +44,7 @@ void to_json(nlohmann::json& json, const AppRatingModule::StoredData& data)
             {"AppVersion", data.AppVersion ? nlohmann::json(*data.AppVersion) : nlohmann::json()}};
 }
 
-void from_json(const nlohmann::json& json, AppRatingModule::StoredData& data)
+void from_json(const nlohmann::json& json, AppRatingStoredData& data)
 {
     if (!json.is_object()) throw std::invalid_argument("the rating record is not an object");
     if (const auto it = json.find("LaunchCount"); it != json.end()) data.LaunchCount = JsonNumbers::ToInt32(*it, "LaunchCount");
@@ -147,6 +147,11 @@ void AppRatingModule::PopupOnRemindMeLater()
     if (!Data) return;
     Data->DateReminderPressed = DateBinary::ToLong(DateTime::Now());
     SaveData();
+}
+
+void AppRatingModule::OnDestroy()
+{
+    if (AppRating::Instance() == this) AppRating::SetInstance(nullptr);
 }
 
 // ---- Tests and start-up ----------------------------------------------------------------------------

@@ -17,6 +17,18 @@
 
 namespace korvet {
 
+// The stored record. Declared outside the module, so that its default construction is known to the
+// standard traits while the module's own definition is still incomplete.
+struct AppRatingStoredData {
+    int LaunchCount = 0;
+    int EventCount = 0;
+    bool RateClicked = false;
+    bool DontShow = false;
+    std::int64_t DateReminderPressed = 0;   // 64-bit date of the last "LATER"; 0 = never
+    std::int64_t DateFirstLaunched = 0;     // 64-bit date of the first event ever; 0 = not yet
+    std::optional<std::string> AppVersion;  // of the counted events
+};
+
 // The debug page works on the module's public operations directly.
 class AppRatingModule : public Module<AppRatingModule>, public IAppRating {
 public:
@@ -27,15 +39,7 @@ public:
     static constexpr int MinDays = 0;
     static constexpr int CooldownDays = 1;
 
-    struct StoredData {
-        int LaunchCount = 0;
-        int EventCount = 0;
-        bool RateClicked = false;
-        bool DontShow = false;
-        std::int64_t DateReminderPressed = 0;   // 64-bit date of the last "LATER"; 0 = never
-        std::int64_t DateFirstLaunched = 0;     // 64-bit date of the first event ever; 0 = not yet
-        std::optional<std::string> AppVersion;  // of the counted events
-    };
+    using StoredData = AppRatingStoredData;
 
     // ---- IAppRating ---------------------------------------------------------------------------------
     void Initialize() override;
@@ -65,12 +69,15 @@ public:
     // Puts the module in place of the "AppRating" stand-in and installs it as the service.
     static void InstallModuleBinding();
 
+protected:
+    void OnDestroy() override;   // empties the service slot when it holds this module
+
 private:
     std::optional<StoredData> Data;
     std::unique_ptr<IAppRatingPopup> popup;
 };
 
-void to_json(nlohmann::json& json, const AppRatingModule::StoredData& data);
-void from_json(const nlohmann::json& json, AppRatingModule::StoredData& data);
+void to_json(nlohmann::json& json, const AppRatingStoredData& data);
+void from_json(const nlohmann::json& json, AppRatingStoredData& data);
 
 } // namespace korvet

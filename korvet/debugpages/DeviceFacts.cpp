@@ -5,6 +5,7 @@
 #include "korvet/debugpages/BuildGuid.h"
 
 #include <SDL.h>
+#include <openssl/rand.h>
 
 #include <fstream>
 #include <cctype>
@@ -18,19 +19,22 @@ namespace {
 std::optional<std::string> deviceId;
 std::string clipboard;
 
+// A version-4 UUID from OpenSSL's random bytes (the system's random device should those fail).
 std::string NewUuid()
 {
-    std::random_device device;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    std::uniform_int_distribution<int> nibble(0, 15);
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        std::random_device device;
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(device() & 0xFF);
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);   // version 4: random
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);   // the variant bits
     const char* digits = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) {
-        int value = nibble(generator);
-        if (i == 12) value = 4;                        // version 4: random
-        if (i == 16) value = 8 | (value & 3);          // the variant bits
-        id += digits[value];
-        if (i == 7 || i == 11 || i == 15 || i == 19) id += '-';
+    for (int i = 0; i < 16; ++i) {
+        id += digits[bytes[i] >> 4];
+        id += digits[bytes[i] & 0x0F];
+        if (i == 3 || i == 5 || i == 7 || i == 9) id += '-';
     }
     return id;
 }

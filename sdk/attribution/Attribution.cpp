@@ -11,6 +11,7 @@
 #include <fstream>
 #include <cctype>
 #include <mutex>
+#include <stdexcept>
 #include <optional>
 
 namespace sdk {
@@ -26,6 +27,7 @@ bool stopped = false;
 bool conversionSent = false;
 std::optional<std::string> conversionOverride;
 std::optional<bool> firstLaunch;   // decided once per process
+std::string failingEvent;
 std::string ownAppId;
 std::string storeAddress = "https://example.com/store/details";
 std::optional<std::string> storeReferrer;
@@ -137,6 +139,7 @@ void Attribution::SendEvent(const std::string& eventName, const std::map<std::st
     {
         std::lock_guard lock(mutex);
         if (!initialized || !started || stopped) return;
+        if (!failingEvent.empty() && eventName == failingEvent) throw std::runtime_error("attribution stand-in: " + eventName + " refused");
         calls.push_back("event:" + eventName);
     }
     OutboxLog::Write("attribution", "sendEvent", {{"eventName", eventName}, {"eventValues", values}});
@@ -173,6 +176,12 @@ void Attribution::AttributeAndOpenStore(const std::string& appId, const std::str
     CallbackThread::Shared().Post([linkReceiver, link] { linkReceiver("onOpenStoreLinkGenerated", link); });
 }
 
+void Attribution::SetFailingEventForTests(std::string eventName)
+{
+    std::lock_guard lock(mutex);
+    failingEvent = std::move(eventName);
+}
+
 void Attribution::SetConversionDataForTests(std::string json)
 {
     std::lock_guard lock(mutex);
@@ -205,6 +214,7 @@ void Attribution::ResetForTests()
     calls.clear();
     initialized = started = stopped = conversionSent = false;
     conversionOverride.reset();
+    failingEvent.clear();
     firstLaunch.reset();
     ownAppId.clear();
     storeAddress = "https://example.com/store/details";

@@ -44,6 +44,7 @@ public:
     // The conversion JSON delivered instead of the stand-in's own ({"af_status":"Organic",
     // "is_first_launch": true only in the first run of a data directory}).
     static void SetConversionDataForTests(std::string json);
+    static void SetFailingEventForTests(std::string eventName);   // that event's SendEvent throws
     static std::vector<std::string> Calls();          // "init", "start", "stop:true", "stop:false", "event:<name>", "impression:<app>:<campaign>", "click:<app>:<campaign>"
     static bool ConversionSent();                     // the conversion callback was queued
     static void ResetForTests();

@@ -135,6 +135,10 @@ void PlaySession::WriteStore() const
         store["Games_Normal"] = DataCache::EncodeBase64(DataCache::Serialize(*setup.savedGame));
         keys = {"CurrentGame", "Games_Normal"};
     }
+    for (const auto& [key, json] : setup.records) {
+        store[key] = DataCache::EncodeBase64(json);
+        keys.push_back(key);
+    }
     store[DataCache::KeyListId] = DataCache::EncodeBase64(nlohmann::json{{"Ids", keys}}.dump());
     std::ofstream(dataDir / "prefs.json") << store.dump();
 }

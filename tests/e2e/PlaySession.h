@@ -31,6 +31,7 @@ struct PlaySetup {
     bool leftHanded = false;                  // switched on once the table is dealt
     std::optional<GameDataSaved> savedGame;   // stored as the current game before start
     int frameLimit = 20000;                   // the run stops here whatever the script's state
+    std::vector<std::pair<std::string, std::string>> records;   // more data-cache records (key, JSON) stored before start
 };
 
 class PlaySession {

@@ -311,6 +311,7 @@ void GameController::InitializeGameData(std::optional<std::string> date, std::op
                                        : player     ? player->CurrentGameSettings()
                                                     : GameSettingsModel();
     gameData = std::make_unique<GameModel>(std::move(date), std::move(distribution), settings);
+    if (IGameAnalytics* analytics = korvet::ServiceLocator<IGameAnalytics>::Instance()) analytics->UpdateGameMode();
     LinkCards();
     scoreController.SetScoreData(ScoreModel(gameData->gameSettings.VegasScore(), gameData->gameSettings.Draw3()));
     timeController.SetTimeData(TimeModel());
@@ -383,6 +384,7 @@ bool GameController::RestoreGame(const GameDataSaved& record)
     gameBlockedDisplayed = false;
     PauseGameView();
     gameData = std::make_unique<GameModel>(std::nullopt, record);
+    if (IGameAnalytics* analytics = korvet::ServiceLocator<IGameAnalytics>::Instance()) analytics->UpdateGameMode();
     LinkCards();
     scoreController.SetScoreData(ScoreModel(record));
     timeController.SetTimeData(TimeModel(record));

@@ -3,6 +3,7 @@
 #include "korvet/crosspromo/FeaturedIcon.h"
 #include "game/logic/model/CardModel.h"
 #include "game/logic/controller/GameController.h"
+#include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/model/GameModel.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/logic/rules/StackUtility.h"
@@ -26,6 +27,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "korvet/analytics/Analytics.h"
+#include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/apprating/IAppRating.h"
 
 #include <algorithm>
@@ -213,9 +216,15 @@ void GameView::SetForceFullAnimation(bool force)
     AnimationController::Instance().ForceFullAnimation = force;
 }
 
-void GameView::StartNewGameEvent(const GameModel& /*game*/)
+void GameView::StartNewGameEvent(const GameModel& game)
 {
-    // The game-start report goes to analytics, which this program does not carry in the view.
+    StartRoutine(IEAnalytics(game.Date));
+}
+
+engine::Routine GameView::IEAnalytics(std::optional<std::string> date)
+{
+    while (!korvet::Analytics::ManagerExists()) co_await engine::NextFrame{};
+    if (IGameAnalytics* analytics = korvet::ServiceLocator<IGameAnalytics>::Instance()) analytics->EventGameStart(date);
 }
 
 void GameView::PreviewMove(const std::vector<int>& cardsToMove, const std::vector<engine::Vector3>& cardPosition,

@@ -5,6 +5,7 @@
 #include "game/view/sharing/SharingDebugMenu.h"
 #include "engine/core/GameObject.h"
 #include "korvet/adsmodule/AdsDebugMenu.h"
+#include "korvet/analytics/AnalyticsDebugMenu.h"
 #include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
 #include "korvet/debugmenu/DebugMenu.h"
@@ -26,6 +27,7 @@ void RegisterDebugPages()
     korvet::RegisterCloudDebugPages();
     korvet::RegisterPlayerDataDebugPages();
     korvet::RegisterRemoteConfigDebugPages();
+    korvet::DebugMenuPageRegistry::Register<korvet::AnalyticsDebugMenu>("AnalyticsDebugMenu");
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
     korvet::RegisterAdsDebugPage();

@@ -1,6 +1,7 @@
 #include "game/view/screens/GameScenes.h"
 
 #include "game/logic/controller/GameTexts.h"
+#include "game/view/analytics/SolitaireAnalytics.h"
 #include "game/logic/ports/IGameAds.h"
 #include "game/view/ads/KorvetGameAds.h"
 #include "game/view/ui/UIManager.h"
@@ -8,7 +9,6 @@
 #include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/settings/ILegacyPreferences.h"
 #include "game/logic/ports/IThemeCatalog.h"
-#include "game/logic/ports/LibraryGameAnalytics.h"
 #include "game/logic/settings/NativeLegacyPreferences.h"
 #include "game/logic/flow/StateMachine.h"
 #include "game/logic/rules/TimeClock.h"
@@ -108,7 +108,7 @@ void InstallServices()
         return engine::Vector2{UIManager::ScreenToCanvasHeightRatio(), UIManager::ScreenToCanvasWidthRatio()};
     };
     if (!korvet::ServiceLocator<IGameAnalytics>::Instance()) {
-        korvet::ServiceLocator<IGameAnalytics>::SetInstance(std::make_unique<LibraryGameAnalytics>());
+        korvet::ServiceLocator<IGameAnalytics>::SetInstance(&SolitaireAnalytics::Instance());
     }
     if (!korvet::ServiceLocator<IThemeCatalog>::Instance()) {
         korvet::ServiceLocator<IThemeCatalog>::SetInstance(std::make_unique<ProviderThemeCatalog>());

@@ -10,6 +10,7 @@
 
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
+#include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/settings/SettingsController.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/BasePopup.h"
@@ -194,6 +195,9 @@ BasePopup* UIManager::OpenPopup(PopupType type, bool shouldCloseOthers)
             if (TopPopup() == top) Popups.pop_back(); // never loop on a popup that stays
         }
         parent = PopupCanvasTransform();
+    }
+    if (type == PopupType::SETTINGS) {
+        if (IGameAnalytics* analytics = korvet::ServiceLocator<IGameAnalytics>::Instance()) analytics->EventScreenChangeSettings();
     }
     if (!parent) return nullptr;
     engine::GameObject* object = engine::Prefabs::Instantiate(*name, parent);

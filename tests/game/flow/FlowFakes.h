@@ -120,8 +120,11 @@ public:
 
 class RecordingAnalytics : public IGameAnalytics {
 public:
+    void EventGameStart(const std::optional<std::string>& date) override { calls.push_back("start " + date.value_or("-")); }
     void EventGameWin(int score, int moves, int time, const std::optional<std::string>& date) override;
     void EventScreenChangeGame() override { calls.push_back("screen game"); }
+    void EventScreenChangeSettings() override { calls.push_back("screen settings"); }
+    void UpdateGameMode() override { calls.push_back("mode"); }
     void EventGameBackgroundChange() override { calls.push_back("theme board"); }
     void EventCardBackgroundChange() override { calls.push_back("theme back"); }
     void EventCardFrontChange() override { calls.push_back("theme front"); }

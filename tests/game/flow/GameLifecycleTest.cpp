@@ -104,7 +104,7 @@ TEST_F(Lifecycle, TheFirstGameIsAStandardDrawOneDealOfNinetyOneOrMoreWithThePlay
     EXPECT_TRUE(first.gameSettings.Draw3()); // the deal's list, the player's rules
     EXPECT_FALSE(Game().Time().IsRunning());
     EXPECT_EQ(board.calls, (std::vector<std::string>{"initialize board", "new game"}));
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"theme board", "theme back", "theme front"}));
+    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"mode", "theme board", "theme back", "theme front"}));
 }
 
 TEST_F(Lifecycle, ASavedWonGameFoundAtStartIsReplacedByASavedNewGame)
@@ -179,11 +179,12 @@ TEST_F(Lifecycle, AWinIsAnnouncedBeforeItIsMarkedScoredCountedAndReported)
     Game().Time().TimeData().SetGameTime(100.0f);
     Game().Score().ScoreData().SetValue(500);
     std::vector<std::string> order;
+    const std::size_t dealt = analytics.calls.size();   // the deal's own reports
     GameController::GameFinishedEventHandler().Add([&] {
         order.push_back("finished won=" + std::to_string(Game().GameData()->IsWon) +
                         " score=" + std::to_string(Game().Score().ScoreData().Value()) +
                         " counted=" + std::to_string(StatisticsController::Instance().StatisticsData().Draw1.TotalGames) +
-                        " reported=" + std::to_string(analytics.calls.size() - 3));
+                        " reported=" + std::to_string(analytics.calls.size() - dealt));
     });
     Game().EndGame(true);
     EXPECT_EQ(order, std::vector<std::string>{"finished won=0 score=500 counted=0 reported=0"});

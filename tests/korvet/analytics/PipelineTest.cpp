@@ -51,6 +51,7 @@ TEST_F(AnalyticsPipeline, EventsAndPropertiesPassOnlyWithConsentAndEventsOnlyOut
         remote.Initialize(RemoteConfigSystemFake::Values{{"analytics_config", c.groupIgnored ? R"({"IgnoreGroups":["game"]})" : "{}"}});
         remote.initialFetchDone = true;
         RecordingProvider& provider = StartWithRecorder(c.consent, &remote);
+        provider.lines.clear();   // the launch count of the run
         if (c.property) Analytics::GetManager()->SetUserProperty("KV_Theme_X", "Value_A");
         else Analytics::GetManager()->SendEvent("game", "KV_Screen_Show", {Parameter("Screen", "Game")});
         const std::vector<std::string> expected =

@@ -255,3 +255,12 @@ TEST_F(Rating, TheDebugPageListsTheRecordOfANewInstall)
     Module().ShowRatingPopup();
     EXPECT_NE(Dialog(), nullptr) << "shown without any condition";
 }
+
+TEST_F(Rating, TheServiceSlotEmptiesWithTheModule)
+{
+    Install();
+    korvet::AppRating::SetInstance(&Module());
+    engine::Destroy(&Module().GetGameObject());
+    RunFrames(1);
+    EXPECT_EQ(korvet::AppRating::Instance(), nullptr) << "a won game after shut-down must not reach a destroyed module";
+}
