@@ -103,7 +103,8 @@ void Attribution::InitSdk(const std::string& devKey, const std::string& appId, R
         initialized = true;
         calls.push_back("init");
     }
-    OutboxLog::Write("attribution", "initSDK", {{"devKey", devKey}, {"appId", appId}});
+    // The developer key is a credential: the record says only whether one was given.
+    OutboxLog::Write("attribution", "initSDK", {{"hasDevKey", !devKey.empty()}, {"appId", appId}});
 }
 
 void Attribution::StartSdk()

@@ -166,6 +166,12 @@ TEST_F(RemoteConfigRun, ARuleThatPassesAtTheFirstLaunchIsSentOnceAndNeverWithout
     ASSERT_EQ(Run(dataDir, source, 60).exitCode, 0);
     const std::map<std::string, int> once{{"analytics", 1}, {"attribution", 1}, {"social", 1}};
     EXPECT_EQ(Sent(dataDir), once) << ReadAll(dataDir / "log.txt");
+    // The attribution SDK's developer key (a placeholder in the app configuration) is a credential:
+    // no file the program writes holds it, its outbox included.
+    for (const auto& entry : fs::recursive_directory_iterator(dataDir)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(ReadAll(entry.path()).find("APPSFLYER-DEV-KEY"), std::string::npos) << entry.path();
+    }
     ASSERT_EQ(Run(dataDir, source, 60).exitCode, 0);
     EXPECT_EQ(Sent(dataDir), once);
 
