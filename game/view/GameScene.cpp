@@ -25,6 +25,7 @@
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "game/view/ui/UiKit.h"
+#include "korvet/adsmodule/MediumBannerDisplayer.h"
 #include "korvet/core/threads/ApplicationCallbackProvider.h"
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/crosspromo/FeaturedIcon.h"
@@ -109,6 +110,9 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
     RegisterPopup(o, PopupType::NEW_GAME_ANDROID, "NewGamePopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 360.0f}, T(StringIds::NewGameTitle));
         auto& popup = root.AddComponent<NewGamePopup>();
+        root.AddComponent<korvet::MediumBannerDisplayer>();
+        popup.popupHeightWithoutBanner = 360.0f;
+        popup.popupHeightWithBanner = 800.0f;   // the advert below the buttons
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 30.0f}, {380.0f, 70.0f}, T(StringIds::StartNewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -55.0f}, {380.0f, 70.0f}, T(StringIds::ReplayGame), ui::Look::Neutral());
         popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -140.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
@@ -116,6 +120,9 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
     RegisterPopup(o, PopupType::QUIT_GAME_ANDROID, "QuitGamePopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 380.0f}, T(StringIds::QuitGame));
         auto& popup = root.AddComponent<QuitGamePopup>();
+        root.AddComponent<korvet::MediumBannerDisplayer>();
+        popup.popupHeightWithoutBanner = 380.0f;
+        popup.popupHeightWithBanner = 820.0f;
         popup.infoPanel = &Body(root, {0.0f, 30.0f}, {460.0f, 140.0f}, "", 28.0f);
         popup.quitGameButton = &ui::TextButton("Quit", &root.GetTransform(), {0.5f, 0.5f}, {-110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::QuitGame));
         popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::Close), ui::Look::Neutral());
@@ -138,6 +145,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
     RegisterPopup(o, PopupType::GAME_BLOCKED, "GameBlockedPopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 460.0f}, T(StringIds::NoMoreMoves));
         auto& popup = root.AddComponent<GameBlockedPopup>();
+        root.AddComponent<korvet::MediumBannerDisplayer>();
         popup.newGameButton = &ui::TextButton("NewGame", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {380.0f, 66.0f}, T(StringIds::StartNewGame));
         popup.restartButton = &ui::TextButton("Replay", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 66.0f}, T(StringIds::ReplayGame), ui::Look::Neutral());
         popup.wizardButton = &ui::TextButton("Magic", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -80.0f}, {380.0f, 66.0f}, T(StringIds::Magic), ui::Look::Neutral());
@@ -146,6 +154,7 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
     RegisterPopup(o, PopupType::END_GAME, "EndGamePopup", [](engine::GameObject& root) {
         Dialog(root, {600.0f, 720.0f}, T(StringIds::YouWin));
         auto& popup = root.AddComponent<EndGamePopup>();
+        root.AddComponent<korvet::MediumBannerDisplayer>();
         popup.appearAnimType = popup.disappearAnimType = PopupAnimationType::SWIPE_BOTTOM;
         popup.header = root.GetTransform().Find("Title")->GetGameObject().GetComponent<engine::Text>();
         engine::GameObject& table = ui::Rect("Results", &root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 130.0f}, {560.0f, 240.0f});

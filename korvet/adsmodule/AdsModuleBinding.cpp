@@ -1,6 +1,7 @@
 #include "korvet/adsmodule/AdsModuleBinding.h"
 
 #include "korvet/adsmodule/Ads.h"
+#include "korvet/adsmodule/AdsCrossPromoBridge.h"
 #include "korvet/adsmodule/AdsLoadingScreen.h"
 #include "korvet/adsmodule/KorvetAdsWrapper.h"
 #include "korvet/core/config/AppDeclination.h"
@@ -19,6 +20,8 @@ namespace korvet {
 void AdsModuleBinding::Install()
 {
     AdsLoadingScreen::RegisterTemplate();
+    // The cross-promotion panels' bans reach the running module.
+    if (!ServiceLocator<ICrossPromoAds>::Instance()) ServiceLocator<ICrossPromoAds>::SetInstance(std::make_unique<AdsCrossPromoBridge>());
     ModuleBinding binding;
     binding.createInstance = [] { return static_cast<engine::Component*>(Ads::Instance()); };
     binding.initialize = [](KorvetInitializer& initializer) {

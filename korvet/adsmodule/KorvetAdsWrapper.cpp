@@ -1,6 +1,7 @@
 #include "korvet/adsmodule/KorvetAdsWrapper.h"
 
 #include "korvet/adsmodule/Ads.h"
+#include "korvet/crosspromo/FeaturedIcon.h"
 
 namespace korvet {
 
@@ -9,6 +10,7 @@ namespace {
 void EnableCrossPromotion(bool enable)
 {
     if (const auto& handler = KorvetAdsWrapper::CrossPromotionBannerHandler()) handler(enable);
+    else UiCrossPromoBannerController::EnableHandlerIfPresent(enable);
 }
 
 template <class ShowRequest>

@@ -25,7 +25,8 @@ public:
     // The return-from-background interstitial; a return from an advert's own pause is not one.
     void OnAppResume();
 
-    // The cross-promotion banner controller's EnableHandler, when that controller exists.
+    // Replaces the cross-promotion banner controller's EnableHandler (tests); none: the controller
+    // of the scene, when there is one.
     static std::function<void(bool)>& CrossPromotionBannerHandler();
 
 protected:

@@ -15,6 +15,7 @@
 #include "game/view/board/StackView.h"
 #include "game/view/orientation/OrientationManager.h"
 #include "game/view/popups/EndGamePopup.h"
+#include "korvet/adsmodule/KorvetAdsWrapper.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
 #include "game/view/win/WinAnimation.h"
@@ -384,12 +385,19 @@ engine::Routine GameView::CDelayedDisplayGameResult(bool isChallenge)
     CardList all;
     for (int id = 0; id < cards->ViewCount(); ++id) all.emplace_back(cards->GetView(id));
     co_await engine::WaitForSeconds{BaseAnimation::PlayAnimation(all, AnimationType::EXPLODE)};
-    // No interstitial is shown by this program; the rating event comes where its close would be.
+    // The result waits for the interstitial offered before it (or follows at once without one).
+    korvet::KorvetAdsWrapper::ShowEndGameInterstitial([isChallenge] { DisplayGameResult(isChallenge); });
+}
+
+void GameView::DisplayGameResult(bool isChallenge)
+{
+    GameModel* game = GameController::Instance().GameData();
+    // The rating event comes when the interstitial has closed (or at once without one).
     if (korvet::IAppRating* rating = korvet::AppRating::Instance()) rating->RegisterEventAndTryToShowPopup();
-    if (isChallenge) {
+    if (isChallenge || !game) {
         // Nothing is shown, but whoever waits for the end popup to close must still hear of it.
         EndGamePopup::CloseEvent().Invoke();
-        co_return;
+        return;
     }
     UIManager* ui = UIManager::Instance();
     BasePopup* popup = ui ? ui->OpenPopup(PopupType::END_GAME, true) : nullptr;

@@ -88,6 +88,7 @@ private:
     void UpdateCardFrontTheme(SettingsItem item, int themeID);
     engine::Routine ReorganiseGameViewIE(engine::ScreenOrientation orientation);
     engine::Routine CDelayedDisplayGameResult(bool isChallenge);
+    static void DisplayGameResult(bool isChallenge);   // the end-of-game popup, unless a challenge
     // Sends a dealt game's start to analytics once the analytics manager exists.
     engine::Routine IEAnalytics(std::optional<std::string> date);
     engine::Routine WizardAfter(float delay);

@@ -4,6 +4,7 @@
 #include "game/view/debug/SolitaireDebugPage.h"
 #include "game/view/sharing/SharingDebugMenu.h"
 #include "engine/core/GameObject.h"
+#include "korvet/adsmodule/AdsDebugMenu.h"
 #include "korvet/analytics/AnalyticsDebugMenu.h"
 #include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/debugmenu/DebugConsole.h"
@@ -29,6 +30,7 @@ void RegisterDebugPages()
     korvet::DebugMenuPageRegistry::Register<korvet::AnalyticsDebugMenu>("AnalyticsDebugMenu");
     korvet::RegisterCustomEventsDebugPages();
     korvet::RegisterLocalNotificationsDebugPage();
+    korvet::RegisterAdsDebugPage();
     korvet::RegisterAppRatingDebugPage();
     korvet::DebugMenuPageRegistry::Register<SharingDebugMenu>("SharingDebugMenu");
     korvet::CrossPromoDebugMenu::Register();

@@ -1,5 +1,8 @@
 #include "game/view/popups/EndGamePopup.h"
 
+#include "game/view/ads/PopupAds.h"
+#include "korvet/adsmodule/KorvetAdsWrapper.h"
+
 #include "game/logic/flow/EndGamePopupEvents.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
@@ -181,7 +184,7 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
     if (auto* b = newGameButton.Get()) b->onClick.Add([this] { OnNewGameButtonClicked(); });
     if (auto* b = friendButton.Get()) b->onClick.Add([this] { OnShareButtonClicked(); });
     if (auto* b = restartButton.Get()) b->onClick.Add([this] {
-        GameController::Instance().RestartGame(0.0f);
+        korvet::KorvetAdsWrapper::ShowEndGameContinueInterstitial([] { GameController::Instance().RestartGame(0.0f); });
         Close();
     });
     SetButtonsInteractable(false);
@@ -212,7 +215,7 @@ engine::Routine EndGamePopup::StartUp()
 
 void EndGamePopup::OnNewGameButtonClicked()
 {
-    GameController::Instance().StartDefaultGame(std::nullopt);
+    korvet::KorvetAdsWrapper::ShowEndGameContinueInterstitial([] { GameController::Instance().StartDefaultGame(std::nullopt); });
     Close();
 }
 
@@ -250,6 +253,7 @@ void EndGamePopup::Appear()
 
 void EndGamePopup::OnPopupAppeared()
 {
+    PopupAds::OfferMrec(*this);
     StartRoutine(Reveal(lineDuration));
     SetCorrectAppIcon();
 }
@@ -286,6 +290,7 @@ void EndGamePopup::Disappear()
 {
     if (HasDisappeared() || !HasAppeared()) return;
     BasePopup::Disappear();
+    PopupAds::HideMrec(*this);
     HideSelf();
 }
 

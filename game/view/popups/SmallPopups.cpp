@@ -7,6 +7,7 @@
 #include "game/view/board/GameView.h"
 #include "game/view/ui/TextFormat.h"
 #include "game/view/ui/UiKit.h"
+#include "korvet/adsmodule/KorvetAdsWrapper.h"
 #include "korvet/core/config/AppDeclinationManager.h"
 #include "korvet/core/modules/ServiceLocator.h"
 #include "korvet/core/web/UrlOpener.h"
@@ -15,67 +16,111 @@
 #include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace solitaire {
 
-// ---- NewGamePopup -------------------------------------------------------------------------------------
+// ---- ConfirmationPopup --------------------------------------------------------------------------------
 
-void NewGamePopup::Start()
+void ConfirmationPopup::Start()
 {
     Prepare();
-    if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
-        GameController::Instance().StartDefaultGame(std::nullopt);
-        Disappear();
-    });
-    if (auto* b = restartButton.Get()) b->onClick.Add([this] {
-        GameController::Instance().RestartGame(0.0f);
-        Disappear();
-    });
-    if (auto* b = cancelButton.Get()) b->onClick.Add([this] { Disappear(); });
+    BindButtons();
+    for (engine::Button* b : Buttons()) b->GetGameObject().SetActive(false);
+    PopupAds::SizeConfirmation(*this, bannerY, popupHeightWithBanner, popupHeightWithoutBanner);
     Appear();
 }
 
-void NewGamePopup::Appear()
+void ConfirmationPopup::Appear()
 {
     BasePopup::Appear();
-    ShowSelf();
+    footerBan.Hold();
+    engine::Handle<ConfirmationPopup> self(this);
+    ShowSelf([self] {
+        if (ConfirmationPopup* popup = self.Get()) popup->OnPopupAppeared();
+    });
 }
 
-void NewGamePopup::Disappear()
+void ConfirmationPopup::OnPopupAppeared()
+{
+    const bool shown = PopupAds::OfferMrec(*this);
+    StartRoutine(ShowButtons(shown ? 1.0f : 0.0f));
+}
+
+// The buttons show at once and become usable after the delay.
+engine::Routine ConfirmationPopup::ShowButtons(float delay)
+{
+    for (engine::Button* b : Buttons()) {
+        b->GetGameObject().SetActive(true);
+        b->SetInteractable(false);
+    }
+    while (delay > 0.0f) {
+        delay -= engine::Time::DeltaTime();
+        co_await engine::NextFrame{};
+    }
+    for (engine::Button* b : Buttons()) b->SetInteractable(true);
+}
+
+void ConfirmationPopup::Disappear()
 {
     if (HasDisappeared() || !HasAppeared()) return;
     BasePopup::Disappear();
+    PopupAds::HideMrec(*this);
     HideSelf();
+    footerBan.Lift();
+}
+
+void ConfirmationPopup::OnDestroy()
+{
+    if (HasAppeared() && !HasDisappeared()) PopupAds::HideMrec(*this);
+    footerBan.Lift();
+    BasePopup::OnDestroy();
+}
+
+// ---- NewGamePopup -------------------------------------------------------------------------------------
+
+void NewGamePopup::BindButtons()
+{
+    if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
+        korvet::KorvetAdsWrapper::ShowNewGameInterstitial([] { GameController::Instance().StartDefaultGame(std::nullopt); });
+        Disappear();
+    });
+    if (auto* b = restartButton.Get()) b->onClick.Add([this] {
+        korvet::KorvetAdsWrapper::ShowNewGameInterstitial([] { GameController::Instance().RestartGame(0.0f); });
+        Disappear();
+    });
+    if (auto* b = cancelButton.Get()) b->onClick.Add([this] { Disappear(); });
+}
+
+std::vector<engine::Button*> NewGamePopup::Buttons() const
+{
+    std::vector<engine::Button*> buttons;
+    for (engine::Button* b : {newGameButton.Get(), restartButton.Get(), cancelButton.Get()})
+        if (b) buttons.push_back(b);
+    return buttons;
 }
 
 // ---- QuitGamePopup ------------------------------------------------------------------------------------
 
-void QuitGamePopup::Start()
+void QuitGamePopup::BindButtons()
 {
-    Prepare();
     if (auto* b = quitGameButton.Get()) b->onClick.Add([] { engine::Application::Quit(); });
     if (auto* b = cancelButton.Get()) b->onClick.Add([this] { Disappear(); });
     if (auto* label = infoPanel.Get()) {
         label->text = FormatText("<b>{0} ?</b>\n\n{1}", {GameTexts::Get(korvet::StringIds::QuitGame),
                                                          GameTexts::Get(korvet::StringIds::QuitGameQuestion)});
     }
-    Appear();
 }
 
-void QuitGamePopup::Appear()
+std::vector<engine::Button*> QuitGamePopup::Buttons() const
 {
-    BasePopup::Appear();
-    ShowSelf();
-}
-
-void QuitGamePopup::Disappear()
-{
-    if (HasDisappeared() || !HasAppeared()) return;
-    BasePopup::Disappear();
-    HideSelf();
+    std::vector<engine::Button*> buttons;
+    for (engine::Button* b : {quitGameButton.Get(), cancelButton.Get()})
+        if (b) buttons.push_back(b);
+    return buttons;
 }
 
 // ---- NotificationPopup --------------------------------------------------------------------------------
@@ -263,11 +308,11 @@ void GameBlockedPopup::Initialise()
     initialised = true;
     if (auto* b = closeButton.Get()) b->onClick.Add([this] { Disappear(); });
     if (auto* b = restartButton.Get()) b->onClick.Add([this] {
-        GameController::Instance().RestartGame(0.0f);
+        korvet::KorvetAdsWrapper::ShowBlockedGameContinueInterstitial([] { GameController::Instance().RestartGame(0.0f); });
         Disappear();
     });
     if (auto* b = newGameButton.Get()) b->onClick.Add([this] {
-        GameController::Instance().StartDefaultGame(std::nullopt);
+        korvet::KorvetAdsWrapper::ShowBlockedGameContinueInterstitial([] { GameController::Instance().StartDefaultGame(std::nullopt); });
         Disappear();
     });
     if (auto* b = wizardButton.Get()) {
@@ -282,14 +327,27 @@ void GameBlockedPopup::Initialise()
 void GameBlockedPopup::Appear()
 {
     BasePopup::Appear();
-    ShowSelf();
+    GameBlockedVisibilityBan.Hold();
+    engine::Handle<GameBlockedPopup> self(this);
+    ShowSelf([self] {
+        if (GameBlockedPopup* popup = self.Get()) PopupAds::OfferMrec(*popup);
+    });
 }
 
 void GameBlockedPopup::Disappear()
 {
     if (HasDisappeared() || !HasAppeared()) return;
     BasePopup::Disappear();
+    PopupAds::HideMrec(*this);
     HideSelf();
+    GameBlockedVisibilityBan.Lift();
+}
+
+void GameBlockedPopup::OnDestroy()
+{
+    if (HasAppeared() && !HasDisappeared()) PopupAds::HideMrec(*this);
+    GameBlockedVisibilityBan.Lift();
+    BasePopup::OnDestroy();
 }
 
 } // namespace solitaire

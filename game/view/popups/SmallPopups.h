@@ -3,6 +3,7 @@
 // The short dialogs: the new-game and quit confirmations, the two-second notification, the
 // privacy popup, the rich-text popups (the rules) and the blocked-game popup.
 
+#include "game/view/ads/PopupAds.h"
 #include "game/view/popups/BasePopup.h"
 #include "korvet/localization/StringIds.h"
 #include "engine/core/Handle.h"
@@ -22,27 +23,51 @@ class AppDeclinationManager;
 
 namespace solitaire {
 
-class NewGamePopup : public BasePopup {
+// The two confirmations share one design: scaled to the medium rectangle's width plus 5 %, with a
+// height of their own when an advert is loaded (it is shown below the buttons), and the buttons
+// held back for a second while the advert is shown.
+class ConfirmationPopup : public BasePopup {
 public:
-    engine::Handle<engine::Button> newGameButton, restartButton, cancelButton;
+    float popupHeightWithBanner = 0.0f, popupHeightWithoutBanner = 0.0f;
     void Appear() override;
     void Disappear() override;
     void OnBackButtonPressed() override { Disappear(); }
 
 protected:
-    void Start() override;
+    ConfirmationPopup(const char* banReason, float bannerYLocalPosition) : footerBan(banReason), bannerY(bannerYLocalPosition) {}
+    void Start() override;   // Prepare, the buttons hidden, the sizing, then Appear
+    void OnDestroy() override;
+    virtual void BindButtons() = 0;
+    virtual std::vector<engine::Button*> Buttons() const = 0;
+
+private:
+    void OnPopupAppeared();
+    engine::Routine ShowButtons(float delay);
+    PopupAds::FooterBan footerBan;
+    float bannerY;
 };
 
-class QuitGamePopup : public BasePopup {
+class NewGamePopup : public ConfirmationPopup {
 public:
-    engine::Handle<engine::Text> infoPanel;
-    engine::Handle<engine::Button> quitGameButton, cancelButton;
-    void Appear() override;
-    void Disappear() override;
-    void OnBackButtonPressed() override { Disappear(); }
+    static constexpr int bannerYLocalPosition = 184;   // the advert's centre below the popup's, at scale 1
+    NewGamePopup() : ConfirmationPopup("NewGame popup", bannerYLocalPosition) {}
+    engine::Handle<engine::Button> newGameButton, restartButton, cancelButton;
 
 protected:
-    void Start() override;
+    void BindButtons() override;
+    std::vector<engine::Button*> Buttons() const override;
+};
+
+class QuitGamePopup : public ConfirmationPopup {
+public:
+    static constexpr int bannerYLocalPosition = 194;
+    QuitGamePopup() : ConfirmationPopup("QuitGame popup", bannerYLocalPosition) {}
+    engine::Handle<engine::Text> infoPanel;
+    engine::Handle<engine::Button> quitGameButton, cancelButton;
+
+protected:
+    void BindButtons() override;
+    std::vector<engine::Button*> Buttons() const override;
 };
 
 class NotificationPopup : public BasePopup {
@@ -122,8 +147,12 @@ public:
     void Disappear() override;
     void OnBackButtonPressed() override { Disappear(); }
 
+protected:
+    void OnDestroy() override;
+
 private:
     bool initialised = false;
+    PopupAds::FooterBan GameBlockedVisibilityBan{"GameBlocked popup"};
 };
 
 } // namespace solitaire

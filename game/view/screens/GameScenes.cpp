@@ -4,6 +4,8 @@
 #include "game/view/analytics/SolitaireAnalytics.h"
 #include "game/logic/ports/IGameAds.h"
 #include "game/view/ads/KorvetGameAds.h"
+#include "game/view/ui/UIManager.h"
+#include "korvet/adsmodule/MediumBannerDisplayer.h"
 #include "game/logic/ports/IGameAnalytics.h"
 #include "game/logic/settings/ILegacyPreferences.h"
 #include "game/logic/ports/IThemeCatalog.h"
@@ -101,6 +103,10 @@ void InstallServices()
     if (!korvet::ServiceLocator<IGameAds>::Instance()) {
         korvet::ServiceLocator<IGameAds>::SetInstance(std::make_unique<KorvetGameAds>());
     }
+    // The medium rectangle is placed beside popups in the game canvas's proportions.
+    korvet::MediumBannerDisplayer::CanvasRatios() = [] {
+        return engine::Vector2{UIManager::ScreenToCanvasHeightRatio(), UIManager::ScreenToCanvasWidthRatio()};
+    };
     if (!korvet::ServiceLocator<IGameAnalytics>::Instance()) {
         korvet::ServiceLocator<IGameAnalytics>::SetInstance(&SolitaireAnalytics::Instance());
     }

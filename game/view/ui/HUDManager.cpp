@@ -1,5 +1,7 @@
 #include "game/view/ui/HUDManager.h"
 
+#include "korvet/adsmodule/Ads.h"
+
 #include "game/view/themes/ThemeSprite.h"
 #include "game/logic/controller/GameController.h"
 #include "game/logic/controller/GameTexts.h"
@@ -56,6 +58,8 @@ void HUDButtonsNormal::OnDestroy()
 {
     MoveModel::MoveCountChangeEventHandler().Remove(moveToken);
     DropAsyncSubscription();
+    if (korvet::Ads* ads = korvet::Ads::UnsafeInstance(); ads && adsToken != 0) ads->WrappersBuilt.Remove(adsToken);
+    adsToken = 0;
 }
 
 void HUDButtonsNormal::DropAsyncSubscription()
@@ -107,6 +111,13 @@ void HUDButtonsNormal::Initialize(bool portrait)
     // Sized at once in any case: a notification already raised is not raised again, and one that
     // never comes must not leave the ribbon unsized.
     AsyncInitialize();
+    // The footer comes when the ads module is ready and changes with every rebuild of its adverts.
+    if (korvet::Ads* ads = korvet::Ads::UnsafeInstance(); ads && adsToken == 0) {
+        engine::Handle<HUDButtonsNormal> ribbon(this);
+        adsToken = ads->WrappersBuilt.Add([ribbon] {
+            if (HUDButtonsNormal* self = ribbon.Get()) self->ResizeHUD();
+        });
+    }
     korvet::KorvetInitializer* initializer = korvet::KorvetInitializer::Instance();
     if (!initializer || initializer->AsyncInitialized || asyncToken != 0) return;
     engine::Handle<HUDButtonsNormal> self(this);
@@ -133,15 +144,19 @@ void HUDButtonsNormal::ResizeHUD()
 {
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());
     if (!rect) return;
-    // No footer banner in this program; the bottom cut-out comes in pixels from the notch provider.
+    // Room for the footer banner while adverts are allowed; the bottom cut-out comes in pixels
+    // from the notch provider.
     const float pixelsToCanvas = UIManager::ScreenToCanvasHeightRatio();
+    const korvet::Ads* ads = korvet::Ads::UnsafeInstance();
+    const float footer = ads && ads->AreAdsAllowed() ? ads->FooterHeightInPixels() : 0.0f;
     if (isPortrait) {
         rect->SetAnchoredPosition({0.0f, 0.0f});
         rect->SetSizeDelta(
-            {0.0f, PortraitRibbonHeight(HUDSize, 0.0f, korvet::DeviceNotchUtility::BottomNotchHeight(), pixelsToCanvas)});
+            {0.0f, PortraitRibbonHeight(HUDSize, footer, korvet::DeviceNotchUtility::BottomNotchHeight(), pixelsToCanvas)});
     } else {
+        // The ribbon ends the footer's height (and a tenth) above the bottom.
         rect->SetSizeDelta({rect->SizeDelta().x, HUDSize});
-        rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, footer * bannerOffsetRatio * pixelsToCanvas});
     }
 }
 

@@ -58,6 +58,7 @@ private:
     void DropAsyncSubscription();
     engine::EventToken moveToken = 0;
     engine::EventToken asyncToken = 0;
+    engine::EventToken adsToken = 0;
 };
 
 class HUDManager : public engine::Component, public korvet::ICrossPromoLocationDefiner {

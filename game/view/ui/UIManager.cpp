@@ -345,8 +345,8 @@ engine::Vector3 UIManager::BottomViewWorldPosition()
         const float ratio = ScreenToCanvasHeightRatio();
         HUDButtonsNormal* ribbon = hud ? hud->CurrentHUDButtonsRibbon.Get() : nullptr;
         auto* rect = ribbon ? dynamic_cast<engine::RectTransform*>(&ribbon->GetTransform()) : nullptr;
-        // No footer banner in this program: the table ends above the ribbon.
-        if (rect && ratio > 0.0f) h = rect->SizeDelta().y / ratio;
+        // The table ends above the ribbon, which sits above the footer banner.
+        if (rect && ratio > 0.0f) h = (rect->SizeDelta().y + rect->AnchoredPosition().y) / ratio;
     }
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return {0.0f, 0.0f, 0.0f};
