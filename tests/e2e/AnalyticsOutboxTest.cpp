@@ -210,25 +210,8 @@ TEST_P(AnalyticsPageScreen, ThePageOpensAndItsTestRunEndsDone)
         return menu ? dynamic_cast<korvet::AnalyticsDebugMenu*>(menu->SelectedPage()) : nullptr;
     };
     play.Settle();
-    play.Then("press D", [] {
-        engine::Keyboard::InjectKeyDown(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("release D", [] {
-        engine::Keyboard::InjectKeyUp(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("the menu is open", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        return menu && menu->IsOpened();
-    }, 30);
-    play.Then("show the analytics page", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        const auto titles = menu->ShownTabTitles();
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == "Analytics") menu->OnTabSelected(static_cast<int>(i));
-        return menu->Title->text == "Analytics";
-    }, 1);
+    play.OpenDebugMenu();
+    play.ShowDebugPage("Analytics");
     play.Frames(3);
     play.Then("press Test Common Events", [page] {
         if (!page()) return false;

@@ -193,26 +193,8 @@ TEST(CrossPromoRun, TheDebugPageShowsTheCatalogueAndOpensTheMiniStore)
         return module && module->Ready() && !module->Entries().empty();
     }, 1200);
     play.Settle();
-    play.Then("press D", [] {
-        engine::Keyboard::InjectKeyDown(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("release D", [] {
-        engine::Keyboard::InjectKeyUp(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("the menu is open", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        return menu && menu->IsOpened();
-    }, 30);
-    play.Then("show the cross-promotion page", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        const auto titles = menu->ShownTabTitles();
-        for (std::size_t i = 0; i < titles.size(); ++i) {
-            if (titles[i] == "Cross Promo") menu->OnTabSelected(static_cast<int>(i));
-        }
-        return menu->Title->text == "Cross Promo";
-    }, 1);
+    play.OpenDebugMenu();
+    play.ShowDebugPage("Cross Promo");
     play.Frames(3);
     play.Shot("page.png");
     play.Then("its text lists the sorted entries", [] {

@@ -42,18 +42,7 @@ TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
     PlaySession play(std::string("debugmenu_") + screen.name, {screen.portrait});
     auto seen = std::make_shared<std::vector<std::string>>();
     play.Settle();
-    play.Then("press D", [] {
-        engine::Keyboard::InjectKeyDown(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("release D", [] {
-        engine::Keyboard::InjectKeyUp(engine::Key::D);
-        return true;
-    }, 1);
-    play.Then("the menu is open", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        return menu && menu->IsOpened();
-    }, 30);
+    play.OpenDebugMenu();
     play.Frames(3);
     play.Shot("main.png");
     play.Then("show the info page", [] {
@@ -62,14 +51,7 @@ TEST_P(DebugMenuScreenTest, TheDKeyOpensTheMenuWithItsTabs)
     }, 1);
     play.Frames(3);
     play.Shot("info.png");
-    play.Then("show the game's page with its drop-down open", [] {
-        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
-        const auto titles = menu->ShownTabTitles();
-        for (std::size_t i = 0; i < titles.size(); ++i) {
-            if (titles[i] == "Solitaire") menu->OnTabSelected(static_cast<int>(i));
-        }
-        return menu->Title->text == "Solitaire";
-    }, 1);
+    play.ShowDebugPage("Solitaire");
     play.Frames(2);
     play.Then("open the drop-down", [] {
         auto* dropdown = korvet::DebugMenuSystem::Instance()->SelectedPage()->GetComponentInChildren<korvet::DropdownControl>();

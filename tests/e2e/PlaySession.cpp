@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -29,6 +30,8 @@
 #include "game/logic/deals/CardDistribution.h"
 #include "game/logic/model/TimeModel.h"
 #include "game/view/GameScene.h"
+#include "korvet/debugmenu/DebugMenuSystem.h"
+#include "engine/ui/Text.h"
 #include "game/view/board/CardManager.h"
 #include "game/view/board/CardView3D.h"
 #include "game/view/board/GameView.h"
@@ -411,6 +414,33 @@ float Coverage(const engine::Texture& image, engine::Vector2 min, engine::Vector
         }
     }
     return total == 0 ? 0.0f : static_cast<float>(differing) / static_cast<float>(total);
+}
+
+void PlaySession::OpenDebugMenu()
+{
+    Then("press D", [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::D);
+        return true;
+    }, 1);
+    Then("release D", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::D);
+        return true;
+    }, 1);
+    Then("the menu is open", [] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        return menu && menu->IsOpened();
+    }, 30);
+}
+
+void PlaySession::ShowDebugPage(const std::string& title)
+{
+    Then("show the page " + title, [title] {
+        korvet::DebugMenuSystem* menu = korvet::DebugMenuSystem::Instance();
+        const auto titles = menu->ShownTabTitles();
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            if (titles[i] == title) menu->OnTabSelected(static_cast<int>(i));
+        return menu->Title && menu->Title->text == title;
+    }, 1);
 }
 
 } // namespace solitaire::e2e

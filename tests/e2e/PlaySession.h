@@ -49,6 +49,8 @@ public:
     void Tap(std::function<engine::Vector2()> where);
     void Drag(std::function<engine::Vector2()> from, std::function<engine::Vector2()> to);
     void Shot(const std::string& fileName);
+    void OpenDebugMenu();                                // presses D and waits for the menu
+    void ShowDebugPage(const std::string& title);        // selects the tab of that title
     std::function<void()> frameHook;                     // before every frame, after the clock              // the last frame as PNG in the data folder
     int Run();                                           // the program's exit code; once per process
 
