@@ -79,17 +79,9 @@ bool PopupsConsistent(int& count)
     return static_cast<int>(shown.size()) >= count;
 }
 
-// ThreadSanitizer slows every frame about twentyfold; its run takes a quarter of the frames so it
-// ends inside its time-out, and still crosses every screen the random taps reach.
-#if defined(__SANITIZE_THREAD__)
-constexpr int SoakFrames = 750;
-#else
-constexpr int SoakFrames = 3000;
-#endif
-
 TEST(SoakTest, RandomPointerInputKeepsOneDeckAndAConsistentPopupStack)
 {
-    constexpr int Frames = SoakFrames;
+    constexpr int Frames = 3000;
     PlaySession play("soak", {});
     auto check = std::make_shared<Check>();
     auto random = std::make_shared<std::mt19937>(20261227u);
