@@ -279,23 +279,21 @@ engine::Vector2 PlaySession::ButtonOnScreen(const engine::Button& button)
     return (corners[0] + corners[2]) * 0.5f;
 }
 
-int PlaySession::CardsInPiles()
+namespace {
+template <std::size_t N>
+int CardsOver(const std::array<StackType, N>& piles)
 {
-    GameModel* game = Game();
+    GameModel* game = PlaySession::Game();
     if (!game) return 0;
     int count = 0;
-    for (StackType type : StackUtility::StackTypes) count += game->GetStack(type).Count();
+    for (StackType type : piles) count += game->GetStack(type).Count();
     return count;
 }
+} // namespace
 
-int PlaySession::CardsOnFoundations()
-{
-    GameModel* game = Game();
-    if (!game) return 0;
-    int count = 0;
-    for (StackType type : StackUtility::Fondations) count += game->GetStack(type).Count();
-    return count;
-}
+int PlaySession::CardsInPiles() { return CardsOver(StackUtility::StackTypes); }
+
+int PlaySession::CardsOnFoundations() { return CardsOver(StackUtility::Fondations); }
 
 HUDButtonsNormal* PlaySession::Ribbon()
 {
