@@ -104,7 +104,7 @@ TEST_F(OlderStore, AStoreAcceptedOutsideEuropeKeepsItsTermsAndTheFooterUnderEuro
         if (!line.is_object()) continue;
         footerShown = footerShown || (line.value("call", "") == "show" && line.value("format", "") == "banner");
         if (line.value("call", "") == "consent" && line.value("setter", "") == "AppLovin.SetHasUserConsent")
-            loadedWithoutConsent = line["value"] == false;
+            loadedWithoutConsent = line.contains("value") && line["value"] == false;
     }
     EXPECT_TRUE(footerShown) << ReadAll(dataDir / "outbox" / "ads.jsonl");
     EXPECT_TRUE(loadedWithoutConsent);
