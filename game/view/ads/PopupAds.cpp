@@ -20,6 +20,17 @@ korvet::FooterAd* Footer() { return Module() ? korvet::Ads::Footer() : nullptr; 
 
 engine::RectTransform* RectOf(BasePopup& popup) { return popup.GetGameObject().GetComponent<engine::RectTransform>(); }
 
+// The popup's own canvas units per screen pixel, across its width at scale 1. The popups live on
+// a canvas of their own, whose scale in portrait is not the HUD's that the screen manager's ratios
+// measure; the game canvas's ratio stands in while the popup has no size on screen.
+float UnitsPerPixel(const engine::RectTransform& rect)
+{
+    const float units = rect.Size().x * rect.LocalScale().x;
+    const float pixels = rect.ScreenBounds().width;
+    if (units > 0.0f && pixels > 0.0f) return units / pixels;
+    return UIManager::ScreenToCanvasWidthRatio();
+}
+
 } // namespace
 
 void PopupAds::FooterBan::Hold()
@@ -43,8 +54,12 @@ bool PopupAds::OfferMrec(BasePopup& popup)
     auto* displayer = popup.GetGameObject().GetComponent<korvet::MediumBannerDisplayer>();
     engine::RectTransform* rect = RectOf(popup);
     if (!displayer || !rect || !Module()) return false;
-    const engine::Vector3 scale = rect->LocalScale();
-    return displayer->TryToShow({rect->SizeDelta().x * scale.x, rect->SizeDelta().y * scale.y});
+    // The displayer turns the size back into pixels by the game canvas's ratios; the popup's own
+    // canvas may scale differently, so its size on screen goes in by those same ratios.
+    const auto& ratios = korvet::MediumBannerDisplayer::CanvasRatios();
+    const engine::Vector2 r = ratios ? ratios() : engine::Vector2{1.0f, 1.0f};
+    const engine::Rect onScreen = rect->ScreenBounds();
+    return displayer->TryToShow({onScreen.width * (r.x > 0.0f ? r.x : 1.0f), onScreen.height * (r.y > 0.0f ? r.y : 1.0f)});
 }
 
 void PopupAds::HideMrec(BasePopup& popup)
@@ -79,7 +94,7 @@ void PopupAds::SizeConfirmation(BasePopup& popup, float bannerYLocalPosition, fl
         if (!part || child->GetGameObject().GetName() == "Title") continue;
         part->SetAnchoredPosition(part->AnchoredPosition() + engine::Vector2{0.0f, lift});
     }
-    const float widthRatio = UIManager::ScreenToCanvasWidthRatio();
+    const float widthRatio = UnitsPerPixel(*rect);
     const float target = korvet::MediumBannerDisplayer::MediumRectBannerScreenSize().x * 1.05f * widthRatio;
     if (target <= 0.0f || size.x <= 0.0f || target == size.x) return;
     const float k = target / size.x;
