@@ -7,14 +7,11 @@
 // The program's singletons live for the process, so each case runs in a process of its own: run
 // without --benchmark_filter and the program runs itself once per case.
 
+#include "bench/support/FrameTimes.h"
 #include "tests/e2e/PlaySession.h"
 
 #include "engine/render/Graphics.h"
 #include "game/logic/flow/PopupType.h"
-#include "game/logic/model/CardModel.h"
-#include "game/logic/model/GameModel.h"
-#include "game/logic/rules/StackUtility.h"
-#include "game/view/popups/EndGamePopup.h"
 #include "game/view/ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,23 +31,11 @@ using namespace solitaire::e2e;
 
 enum class Scene { Table = 0, Popup = 1, Win = 2 };
 
-struct Timing {
-    bool measuring = false;
+struct Timing : bench::FrameTimes {
     bool forceDraw = false;
-    std::chrono::steady_clock::time_point last;
-    std::vector<double> frames;   // seconds
 };
 
 constexpr int StillFrames = 240;
-
-void Report(benchmark::State& state, std::vector<double> frames)
-{
-    std::sort(frames.begin(), frames.end());
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2] * 1000.0;
-    state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1000.0;
-    state.counters["worst_ms"] = frames.back() * 1000.0;
-}
 
 void BM_GameSceneFrame(benchmark::State& state)
 {
@@ -66,9 +49,7 @@ void BM_GameSceneFrame(benchmark::State& state)
                          std::move(setup));
         auto timing = std::make_shared<Timing>();
         play.frameHook = [timing] {
-            const auto now = std::chrono::steady_clock::now();
-            if (timing->measuring) timing->frames.push_back(std::chrono::duration<double>(now - timing->last).count());
-            timing->last = now;
+            timing->Tick();
             if (timing->forceDraw) engine::Graphics::Instance().Invalidate();
         };
         play.Settle();
@@ -80,24 +61,7 @@ void BM_GameSceneFrame(benchmark::State& state)
             play.Settle();
         }
         if (scene == Scene::Win) {
-            play.Tap([] {
-                for (const CardModel& card : PlaySession::Game()->Cards()) {
-                    if (card.Suit == Suit::Hearts && card.Value == 6) return PlaySession::CardOnScreen(card.Id);
-                }
-                return engine::Vector2{};
-            });
-            play.Then("every card on its foundation", [timing] {
-                int on = 0;
-                for (StackType f : StackUtility::Fondations) on += PlaySession::Game()->GetStack(f).Count();
-                timing->measuring = on == 52;
-                return timing->measuring;
-            }, 3000);
-            play.Then("the end popup", [timing] {
-                UIManager* ui = PlaySession::Screens();
-                const bool open = ui && dynamic_cast<EndGamePopup*>(ui->TopPopup()) != nullptr;
-                if (open) timing->measuring = false;
-                return open;
-            }, 3000);
+            play.PlayTheWin([timing](bool moving) { timing->measuring = moving; });
         } else {
             play.Then("draw still frames", [timing] {
                 timing->measuring = true;
@@ -114,7 +78,7 @@ void BM_GameSceneFrame(benchmark::State& state)
             state.SkipWithError(("the scene did not play through: " + play.Failure()).c_str());
             return;
         }
-        Report(state, timing->frames);
+        timing->Report(state);
     }
 }
 

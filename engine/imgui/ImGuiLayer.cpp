@@ -124,7 +124,9 @@ void ImGuiLayer::CreateContext() {
         io.KeyMap[key[0]] = key[1];
     }
 
-    BuildFonts();
+    // The atlas (a megabyte of coverage and the font files read for it) is baked before the
+    // first immediate-mode frame; most runs never have one.
+    fontsDirty = true;
 }
 
 void ImGuiLayer::BuildFonts() {
@@ -208,16 +210,23 @@ void ImGuiLayer::RequireGlyphs(std::string_view text) {
     }
 }
 
-bool ImGuiLayer::HasGlyph(char32_t c) const {
+bool ImGuiLayer::HasGlyph(char32_t c) {
     if (context == nullptr || c > 0xFFFF) {
         return false;
     }
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context);
+    if (fontsDirty) {
+        BuildFonts();
+    }
     const ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
     const bool found = font != nullptr && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
     ImGui::SetCurrentContext(previous);
     return found;
+}
+
+bool ImGuiLayer::FontsBaked() const {
+    return context != nullptr && context->IO.Fonts->TexPixelsAlpha8 != nullptr;
 }
 
 void ImGuiLayer::Install() {
@@ -308,9 +317,14 @@ void ImGuiLayer::RunFrame(float deltaSeconds, DrawList& out) {
     }
     // With no immediate-mode code subscribed, no pointer sample to hand over and nothing drawn
     // the last time, a frame would draw nothing: it is not run (an idle frame is mostly this).
-    if (onGui.Count() == 0 && pointerQueue.empty() && !drewLastFrame) {
+    // Before the first one there is no window either: pointer samples have nothing to reach.
+    if (onGui.Count() == 0 && (!ranFrame || (pointerQueue.empty() && !drewLastFrame))) {
+        if (!ranFrame) {
+            pointerQueue.clear();
+        }
         return;
     }
+    ranFrame = true;
     ImGui::SetCurrentContext(context);
     if (fontsDirty) {
         BuildFonts();                              // between frames: the atlas is not in use

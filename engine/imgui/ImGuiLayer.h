@@ -59,7 +59,9 @@ public:
     // ranges are added (from DejaVu, else the system's CJK fallback face) and the atlas is baked
     // again before the next frame. Call it with every text an immediate-mode window will show.
     void RequireGlyphs(std::string_view text);
-    bool HasGlyph(char32_t c) const;   // in the atlas as baked now
+    bool HasGlyph(char32_t c);   // in the atlas as baked for the next frame (baked now if due)
+    // Whether the font atlas has been baked: not before the first frame with immediate-mode code.
+    bool FontsBaked() const;
 
     ~ImGuiLayer();
 
@@ -90,6 +92,7 @@ private:
     std::vector<unsigned short> extraRanges; // pairs for ImGui, zero-terminated; alive while baked
     bool fontsDirty = false;
     bool drewLastFrame = true;             // the last frame had something to draw
+    bool ranFrame = false;                 // an ImGui frame has run since the context was made
 };
 
 }  // namespace engine

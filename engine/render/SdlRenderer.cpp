@@ -891,6 +891,9 @@ struct SdlRenderer::State {
         const float bottom = std::min(c[0].y, c[1].y);
         const float top = std::max(c[0].y, c[1].y);
         const SDL_FRect dst{left, height - top, right - left, top - bottom};
+        if (quad.texture != nullptr && (dst.w <= 0.0f || dst.h <= 0.0f)) {
+            return true;   // covers no pixel (a panel scaled to nothing): its picture is not handed to SDL
+        }
         const SDL_Color color = ToSdl(quad.color);
         if (quad.texture == nullptr && color.a < 255 && BlendFill(dst, color, height)) {
             return true;
@@ -1492,6 +1495,19 @@ std::u32string SdlRenderer::MissingGlyphs(const std::string& font, std::string_v
 bool SdlRenderer::WantsAnotherPass() const { return state->provisional; }
 
 bool SdlRenderer::IsOffscreen() const { return state->surface != nullptr; }
+
+std::size_t SdlRenderer::HeldPictureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, gpu] : state->textures) {
+        bytes += gpu.bytes;
+    }
+    for (const auto& [key, copy] : state->scaled) {
+        if (copy.made) {
+            bytes += static_cast<std::size_t>(key.dw) * static_cast<std::size_t>(key.dh) * 4;
+        }
+    }
+    return bytes;
+}
 SDL_Renderer* SdlRenderer::NativeRenderer() const { return state->renderer.get(); }
 
 }  // namespace engine

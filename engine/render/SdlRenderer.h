@@ -52,6 +52,9 @@ public:
     std::u32string MissingGlyphs(const std::string& font, std::string_view text);
 
     bool IsOffscreen() const;
+    // Bytes of the pictures' copies the renderer holds besides the textures themselves: uploads
+    // to SDL and copies resampled to a drawn size.
+    std::size_t HeldPictureBytes() const;
     SDL_Renderer* NativeRenderer() const;
 
     struct State;                          // SDL objects, caches; defined in the .cpp

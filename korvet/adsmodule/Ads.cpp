@@ -227,12 +227,16 @@ void Ads::SetDefaultAdBans()
 }
 
 // The footer stays hidden while the GDPR consent is withdrawn, also when that happened before the
-// wrappers were built (an earlier run, or during start-up).
+// wrappers were built (an earlier run, or during start-up). It follows the recorded answer: a
+// player who accepted the terms under other rules and then moved into Europe has no GDPR record
+// and was never asked, so nothing bans the footer (the mediation asks for adverts without
+// personal data, as consent reads false); a withdrawal under any rules bans it.
 void Ads::ApplyConsentBan()
 {
     const ConsentManager* consent = ConsentManager::Instance();
     const IConsentProvider* provider = consent ? consent->CurrentProvider() : nullptr;
-    if (provider && provider->GetConsentType() == ConsentType::Gdpr && !provider->IsConsentGiven())
+    if (provider && provider->GetConsentType() == ConsentType::Gdpr && !provider->IsConsentGiven() &&
+        ConsentManager::WasConsentWithdrawn())
         footerAd->AddVisibilityBan(_gdprAdVisibilityBan);
 }
 

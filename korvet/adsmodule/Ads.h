@@ -10,7 +10,7 @@
 // holds "item_no_ads" or VIP gives no ads, and switched on again when that ends. A rebuild runs
 // only when that answer changes, one at a time, and waits until no full-screen advert is open;
 // the game's wish to show the footer and the bans of popups and panels pass to the new wrappers.
-// The GDPR ban follows the consent module's state whenever wrappers are built. A fatal set-up
+// The GDPR ban follows the recorded consent answer whenever wrappers are built. A fatal set-up
 // failure (no mediation for the platform) sets Error. Main thread only.
 
 #include "korvet/ads/AdsConfig.h"

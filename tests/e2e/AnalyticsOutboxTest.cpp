@@ -5,11 +5,9 @@
 #include "tests/e2e/PlaySession.h"
 
 #include "game/logic/controller/GameController.h"
-#include "game/logic/model/CardModel.h"
 #include "game/logic/model/GameModel.h"
 #include "game/logic/rules/StackUtility.h"
 #include "game/view/popups/EndGamePopup.h"
-#include "game/view/ui/UIManager.h"
 #include "engine/ui/Button.h"
 #include "engine/input/Keyboard.h"
 #include "korvet/analytics/AnalyticsDebugMenu.h"
@@ -86,23 +84,13 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
     return true;
 }
 
-std::function<Vector2()> SixOfHearts()
-{
-    return [] {
-        for (CardModel& card : PlaySession::Game()->Cards())
-            if (card.Suit == Suit::Hearts && card.Value == 6) return PlaySession::CardOnScreen(card.Id);
-        return Vector2{-1.0f, -1.0f};
-    };
-}
-
 // Wins the near-won game, reads its figures and starts a new one from the end popup.
 void WinAndDealAgain(PlaySession& play, const std::shared_ptr<WonGame>& won)
 {
     play.Settle();
-    play.Tap(SixOfHearts());
+    play.Tap([] { return PlaySession::CardOnScreen(Suit::Hearts, 6); });
     play.Then("the end popup opens", [won] {
-        UIManager* ui = PlaySession::Screens();
-        if (!ui || !dynamic_cast<EndGamePopup*>(ui->TopPopup())) return false;
+        if (!PlaySession::EndPopup()) return false;
         GameController& game = GameController::Instance();
         won->score = game.Score().ScoreData().Value();
         won->moves = game.Commands().MoveData().MoveCount();
@@ -111,7 +99,7 @@ void WinAndDealAgain(PlaySession& play, const std::shared_ptr<WonGame>& won)
     }, 4000);
     play.Settle();
     play.Tap([] {
-        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        EndGamePopup* popup = PlaySession::EndPopup();
         return popup && popup->newGameButton ? PlaySession::ButtonOnScreen(*popup->newGameButton) : Vector2{};
     });
     play.Then("a new deal", [] {

@@ -14,8 +14,6 @@
 #include "korvet/debugmenu/DebugMenuSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/tween/Tween.h"
-#include "game/logic/model/CardModel.h"
-#include "game/logic/model/GameModel.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/ui/HUDManager.h"
 #include "game/view/ui/UIManager.h"
@@ -136,30 +134,21 @@ void RunStrip(const std::string& name, bool portrait, engine::SystemLanguage lan
     setup.savedGame = NearWinRecord();
     PlaySession play(name, std::move(setup));
     play.Settle();
-    play.Tap([] {
-        for (CardModel& card : PlaySession::Game()->Cards()) {
-            if (card.Suit == Suit::Hearts && card.Value == 6) return PlaySession::CardOnScreen(card.Id);
-        }
-        return Vector2{-1.0f, -1.0f};
-    });
-    play.Then("the end popup opens", [] {
-        UIManager* ui = PlaySession::Screens();
-        return ui && dynamic_cast<EndGamePopup*>(ui->TopPopup()) != nullptr;
-    }, 4000);
+    play.PlayTheWin();
     play.Then("its strip opens once built", [] {
-        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        EndGamePopup* popup = PlaySession::EndPopup();
         return popup && popup->iconsPanel && popup->iconsPanel->IsOpen;
     }, 600);
     play.Frames(100);
     play.Shot("end_strip.png");
     play.Then("the strip lists the other games", [] {
-        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        EndGamePopup* popup = PlaySession::EndPopup();
         auto* factory = popup->iconsPanel->GetComponent<korvet::UiMoreGamesIconsPanelFactory>();
         EXPECT_EQ(factory->Buttons().size(), 8u);
         return !factory->Buttons().empty();
     });
     play.Tap([] {
-        auto* popup = dynamic_cast<EndGamePopup*>(PlaySession::Screens()->TopPopup());
+        EndGamePopup* popup = PlaySession::EndPopup();
         auto* factory = popup->iconsPanel->GetComponent<korvet::UiMoreGamesIconsPanelFactory>();
         return PlaySession::ButtonOnScreen(*factory->Buttons().front()->button.Get());
     });

@@ -96,12 +96,7 @@ TEST(DebugMenuVersionTaps, TheTwentyFirstTapOnTheVersionRowShowsTheInfoPageAlone
         return rect ? rect->ScreenBounds().Center() : engine::Vector2{-1.0f, -1.0f};
     };
     play.Settle();
-    play.Tap([] {
-        UIManager* ui = PlaySession::Screens();
-        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
-        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
-        return ribbon && ribbon->settingsButton ? PlaySession::ButtonOnScreen(*ribbon->settingsButton) : engine::Vector2{};
-    });
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::settingsButton));
     play.Then("the settings open", [settingsPopup] { return settingsPopup() != nullptr; });
     play.Settle();
     play.Then("the list scrolls to the version row", [settingsPopup] {

@@ -7,11 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/render/Screen.h"
-#include "game/logic/model/CardModel.h"
-#include "game/logic/model/GameModel.h"
 #include "game/view/popups/EndGamePopup.h"
 #include "game/view/sharing/SharingManager.h"
-#include "game/view/ui/UIManager.h"
 #include "korvet/apprating/AppRatingModule.h"
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/core/web/NetworkReachability.h"
@@ -43,17 +40,6 @@ struct Screen {
     engine::SystemLanguage language;
 };
 
-std::function<Vector2()> SixOfHearts()
-{
-    return [] {
-        GameModel* game = PlaySession::Game();
-        if (!game) return Vector2{-1.0f, -1.0f};
-        for (CardModel& card : game->Cards())
-            if (card.Suit == Suit::Hearts && card.Value == 6) return PlaySession::CardOnScreen(card.Id);
-        return Vector2{-1.0f, -1.0f};
-    };
-}
-
 std::function<Vector2()> DialogButton(const char* dialog, int index, bool star = false)
 {
     return [dialog, index, star] {
@@ -61,12 +47,6 @@ std::function<Vector2()> DialogButton(const char* dialog, int index, bool star =
         engine::Button* button = panel ? (star ? panel->StarAt(index) : panel->ButtonAt(index)) : nullptr;
         return button ? PlaySession::ButtonOnScreen(*button) : Vector2{-1.0f, -1.0f};
     };
-}
-
-EndGamePopup* EndPopup()
-{
-    UIManager* ui = PlaySession::Screens();
-    return ui ? dynamic_cast<EndGamePopup*>(ui->TopPopup()) : nullptr;
 }
 
 class EngagementTest : public ::testing::TestWithParam<Screen> {};
@@ -104,7 +84,7 @@ TEST_P(EngagementTest, AWinAsksForStarsAndTheEndPopupShares)
         return true;
     }, 1200);
     play.Settle();
-    play.Tap(SixOfHearts());
+    play.Tap([] { return PlaySession::CardOnScreen(Suit::Hearts, 6); });
     play.Then("the star dialog opens after the win", [] { return sdk::DialogPanel::Find(sdk::AppRatingPlugin::DialogName) != nullptr; }, 3000);
     play.Settle();
     play.Tap(DialogButton(sdk::AppRatingPlugin::DialogName, 4, true));
@@ -114,15 +94,21 @@ TEST_P(EngagementTest, AWinAsksForStarsAndTheEndPopupShares)
     play.Then("five stars open the store page", [opened] {
         return !opened->empty() && opened->back().find("store/details?id=") != std::string::npos;
     }, 600);
-    play.Then("the end popup has revealed its buttons", [] { return EndPopup() && EndPopup()->Revealed(); }, 1200);
+    play.Then("the end popup has revealed its buttons", [] {
+        EndGamePopup* popup = PlaySession::EndPopup();
+        return popup && popup->Revealed();
+    }, 1200);
     play.Settle();
-    play.Tap([] { return EndPopup() && EndPopup()->friendButton ? PlaySession::ButtonOnScreen(*EndPopup()->friendButton) : Vector2{}; });
+    play.Tap([] {
+        EndGamePopup* popup = PlaySession::EndPopup();
+        return popup && popup->friendButton ? PlaySession::ButtonOnScreen(*popup->friendButton) : Vector2{};
+    });
     play.Then("the share sheet opens", [] { return sdk::DialogPanel::Find(sdk::ShareSheet::PanelName) != nullptr; }, 300);
     play.Frames(10);
     play.Shot("share_sheet.png");
     play.Tap(DialogButton(sdk::ShareSheet::PanelName, 2));
     play.Then("the share sheet closes and the popup stays", [] {
-        return sdk::DialogPanel::Find(sdk::ShareSheet::PanelName) == nullptr && EndPopup() != nullptr;
+        return sdk::DialogPanel::Find(sdk::ShareSheet::PanelName) == nullptr && PlaySession::EndPopup() != nullptr;
     }, 300);
     play.Settle();
     play.Shot("end_popup_share.png");

@@ -28,13 +28,6 @@ namespace {
 
 using engine::Vector2;
 
-HUDButtonsNormal* Ribbon()
-{
-    UIManager* ui = PlaySession::Screens();
-    HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
-    return hud ? hud->HUDNormal.Get() : nullptr;
-}
-
 const StackModel& Stack(StackType type) { return PlaySession::Game()->GetStack(type); }
 
 // Face-down cards over the seven tableau piles.
@@ -53,15 +46,6 @@ T* Top()
 {
     UIManager* ui = PlaySession::Screens();
     return ui ? dynamic_cast<T*>(ui->TopPopup()) : nullptr;
-}
-
-std::function<Vector2()> At(engine::Handle<engine::Button> HUDButtonsNormal::*button)
-{
-    return [button] {
-        HUDButtonsNormal* ribbon = Ribbon();
-        engine::Button* b = ribbon ? (ribbon->*button).Get() : nullptr;
-        return b ? PlaySession::ButtonOnScreen(*b) : Vector2{-1.0f, -1.0f};
-    };
 }
 
 // A row of the settings popup by the text it shows, the list scrolled to bring it into view.
@@ -108,11 +92,11 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
         EXPECT_EQ(Stack(StackType::S1).Count(), 2);
         EXPECT_EQ(PlaySession::CardsInPiles(), 52);
         *deal = PlaySession::Game()->Distribution.ToString();
-        return Ribbon() != nullptr && PlaySession::Screens()->PopupCount() == 0;
+        return PlaySession::Ribbon() != nullptr && PlaySession::Screens()->PopupCount() == 0;
     });
 
     // Settings, then statistics from its row, each closed by its own button.
-    play.Tap(At(&HUDButtonsNormal::settingsButton));
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::settingsButton));
     play.Then("the settings popup is open", [] { return Top<SettingsPopup>() != nullptr; });
     play.Settle();
     play.Tap(SettingsRow("Statistics"));
@@ -173,7 +157,7 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
         *faceDown = FaceDownInPiles();
         return Stack(StackType::Hearts).Count() == 1;
     });
-    play.Tap(At(&HUDButtonsNormal::jokerButton));
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::jokerButton));
     play.Then("the magic move is made", [] { return PlaySession::Game()->UsedJoker; }, 900);
     play.Settle();
     play.Then("a face-down card came out", [faceDown] {
@@ -183,7 +167,7 @@ TEST(HudTest, SettingsStatisticsRecycleMagicAndReplay)
     });
 
     // New game, then Replay: the same deal dealt afresh.
-    play.Tap(At(&HUDButtonsNormal::newGameButton));
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::newGameButton));
     play.Then("the new-game popup is open", [] { return Top<NewGamePopup>() != nullptr; });
     play.Settle();
     play.Tap([] {

@@ -35,6 +35,8 @@
 #include "game/view/board/CardManager.h"
 #include "game/view/board/CardView3D.h"
 #include "game/view/board/GameView.h"
+#include "game/view/popups/EndGamePopup.h"
+#include "game/view/ui/HUDManager.h"
 #include "game/view/screens/GameScenes.h"
 #include "game/view/ui/UIManager.h"
 #include "korvet/core/data/DataCache.h"
@@ -243,6 +245,16 @@ engine::Vector2 PlaySession::CardOnScreen(int cardId)
     return {p.x, p.y};
 }
 
+engine::Vector2 PlaySession::CardOnScreen(Suit suit, int value)
+{
+    if (GameModel* game = Game()) {
+        for (const CardModel& card : game->Cards()) {
+            if (card.Suit == suit && card.Value == value) return CardOnScreen(card.Id);
+        }
+    }
+    return {-1.0f, -1.0f};
+}
+
 engine::Vector2 PlaySession::StackOnScreen(StackType type)
 {
     GameView* board = GameView::Instance();
@@ -267,13 +279,42 @@ engine::Vector2 PlaySession::ButtonOnScreen(const engine::Button& button)
     return (corners[0] + corners[2]) * 0.5f;
 }
 
-int PlaySession::CardsInPiles()
+namespace {
+template <std::size_t N>
+int CardsOver(const std::array<StackType, N>& piles)
 {
-    GameModel* game = Game();
+    GameModel* game = PlaySession::Game();
     if (!game) return 0;
     int count = 0;
-    for (StackType type : StackUtility::StackTypes) count += game->GetStack(type).Count();
+    for (StackType type : piles) count += game->GetStack(type).Count();
     return count;
+}
+} // namespace
+
+int PlaySession::CardsInPiles() { return CardsOver(StackUtility::StackTypes); }
+
+int PlaySession::CardsOnFoundations() { return CardsOver(StackUtility::Fondations); }
+
+HUDButtonsNormal* PlaySession::Ribbon()
+{
+    UIManager* ui = Screens();
+    HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
+    return hud ? hud->HUDNormal.Get() : nullptr;
+}
+
+std::function<engine::Vector2()> PlaySession::RibbonButton(engine::Handle<engine::Button> HUDButtonsNormal::*button)
+{
+    return [button] {
+        HUDButtonsNormal* ribbon = Ribbon();
+        engine::Button* b = ribbon ? (ribbon->*button).Get() : nullptr;
+        return b ? ButtonOnScreen(*b) : engine::Vector2{-1.0f, -1.0f};
+    };
+}
+
+EndGamePopup* PlaySession::EndPopup()
+{
+    UIManager* ui = Screens();
+    return ui ? dynamic_cast<EndGamePopup*>(ui->TopPopup()) : nullptr;
 }
 
 std::vector<std::string> PlaySession::LogErrors() const
@@ -441,6 +482,21 @@ void PlaySession::ShowDebugPage(const std::string& title)
             if (titles[i] == title) menu->OnTabSelected(static_cast<int>(i));
         return menu->Title && menu->Title->text == title;
     }, 1);
+}
+
+void PlaySession::PlayTheWin(std::function<void(bool)> choreography)
+{
+    Tap([] { return CardOnScreen(Suit::Hearts, 6); });
+    Then("every card on its foundation", [choreography] {
+        if (CardsOnFoundations() != 52) return false;
+        if (choreography) choreography(true);
+        return true;
+    }, 3000);
+    Then("the end popup opens", [choreography] {
+        if (!EndPopup()) return false;
+        if (choreography) choreography(false);
+        return true;
+    }, 3000);
 }
 
 } // namespace solitaire::e2e

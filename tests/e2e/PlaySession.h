@@ -4,6 +4,7 @@
 // off-screen, on a manual clock advanced 1/60 s before each frame and a fixed random seed, driven by a script of steps
 // that inject pointer samples at screen positions computed from the camera and the canvases.
 
+#include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 #include "game/logic/save/GameDataSaved.h"
@@ -20,7 +21,9 @@ class Button;
 }
 
 namespace solitaire {
+class EndGamePopup;
 class GameModel;
+class HUDButtonsNormal;
 class UIManager;
 }
 
@@ -48,20 +51,30 @@ public:
     void Settle();                                       // until no tween runs (or 10 s)
     void Tap(std::function<engine::Vector2()> where);
     void Drag(std::function<engine::Vector2()> from, std::function<engine::Vector2()> to);
-    void Shot(const std::string& fileName);
+    void Shot(const std::string& fileName);              // the last frame as PNG in the data folder
     void OpenDebugMenu();                                // presses D and waits for the menu
     void ShowDebugPage(const std::string& title);        // selects the tab of that title
-    std::function<void()> frameHook;                     // before every frame, after the clock              // the last frame as PNG in the data folder
+    // Plays the move that wins NearWinRecord() (its six of hearts) and waits through the win's
+    // choreography until the end-of-game popup opens. `choreography` hears true once every card
+    // is on its foundation and false when the popup opens.
+    void PlayTheWin(std::function<void(bool)> choreography = {});
+    std::function<void()> frameHook;                     // before every frame, after the clock
     int Run();                                           // the program's exit code; once per process
 
     // ---- Inside steps -------------------------------------------------------------------------
     static GameModel* Game();
     static UIManager* Screens();
     static engine::Vector2 CardOnScreen(int cardId);     // screen pixels, origin bottom-left
+    static engine::Vector2 CardOnScreen(Suit suit, int value);   // (-1, -1) without a game
     static engine::Vector2 StackOnScreen(StackType type);
     static engine::Vector2 CardSizeOnScreen();           // a card's width and height in pixels
     static engine::Vector2 ButtonOnScreen(const engine::Button& button);
     static int CardsInPiles();                           // cards over the thirteen piles
+    static int CardsOnFoundations();
+    static HUDButtonsNormal* Ribbon();                   // the HUD's buttons, null without a HUD
+    // Where the ribbon's button is on screen, (-1, -1) while there is none: for Tap.
+    static std::function<engine::Vector2()> RibbonButton(engine::Handle<engine::Button> HUDButtonsNormal::*button);
+    static EndGamePopup* EndPopup();                     // the end-of-game popup while it is the top one
 
     // ---- After the run ------------------------------------------------------------------------
     std::filesystem::path DataDir() const { return dataDir; }

@@ -23,32 +23,12 @@ namespace {
 
 using engine::Vector2;
 
-CardModel* FindCard(Suit suit, int value)
-{
-    GameModel* game = PlaySession::Game();
-    if (!game) return nullptr;
-    for (CardModel& card : game->Cards()) {
-        if (card.Suit == suit && card.Value == value) return &card;
-    }
-    return nullptr;
-}
-
 std::function<Vector2()> CardAt(Suit suit, int value)
 {
-    return [suit, value] {
-        CardModel* card = FindCard(suit, value);
-        return card ? PlaySession::CardOnScreen(card->Id) : Vector2{-1.0f, -1.0f};
-    };
+    return [suit, value] { return PlaySession::CardOnScreen(suit, value); };
 }
 
 const StackModel& Stack(StackType type) { return PlaySession::Game()->GetStack(type); }
-
-HUDButtonsNormal* Ribbon()
-{
-    UIManager* ui = PlaySession::Screens();
-    HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
-    return hud ? hud->HUDNormal.Get() : nullptr;
-}
 
 // ---- A dealt table on every screen and hand -------------------------------------------------------
 
@@ -209,7 +189,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
         return true;
     });
 
-    play.Tap([] { return Ribbon() && Ribbon()->undoButton ? PlaySession::ButtonOnScreen(*Ribbon()->undoButton) : Vector2{}; });
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::undoButton));
     play.Settle();
     play.Then("the draw is undone", [] {
         EXPECT_EQ(Stack(StackType::Discard).Count(), 0);
@@ -220,7 +200,7 @@ TEST(PlayByPointerTest, TapToFoundationDragToPileStockTapAndUndo)
     play.Shot("after_undo.png");
 
     // A hint blocks the HUD while its preview flies, then gives it back.
-    play.Tap([] { return Ribbon() && Ribbon()->hintButton ? PlaySession::ButtonOnScreen(*Ribbon()->hintButton) : Vector2{}; });
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::hintButton));
     play.Frames(20);
     play.Shot("hint.png");
     play.Settle();
@@ -251,19 +231,14 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
     auto sawMoving = std::make_shared<bool>(false);
     play.Settle();
     play.Tap(CardAt(Suit::Hearts, 6));
-    play.Then("every card reaches its foundation", [] {
-        int on = 0;
-        for (StackType f : StackUtility::Fondations) on += Stack(f).Count();
-        return on == 52;
-    }, 3000);
+    play.Then("every card reaches its foundation", [] { return PlaySession::CardsOnFoundations() == 52; }, 3000);
     play.Frames(90);
     play.Shot("choreography_1.png");
     play.Frames(90);
     play.Shot("choreography_2.png");
     play.Then("the end popup opens", [sawMoving] {
         if (engine::Tween::Count() > 0) *sawMoving = true;
-        UIManager* ui = PlaySession::Screens();
-        return ui && dynamic_cast<EndGamePopup*>(ui->TopPopup()) != nullptr;
+        return PlaySession::EndPopup() != nullptr;
     }, 3000);
     play.Settle();
     play.Shot("end_popup.png");
@@ -274,7 +249,8 @@ TEST_P(WinTest, LastMoveFinishesTheGamePlaysTheChoreographyAndShowsTheEndPopup)
         auto* group = hud ? hud->GetComponent<engine::CanvasGroup>() : nullptr;
         EXPECT_TRUE(group && !group->interactable);
         // The finishing moves made undo available, yet the undo button stays dimmed with the rest.
-        engine::Graphic* undo = Ribbon() && Ribbon()->undoButton ? Ribbon()->undoButton->TargetGraphic() : nullptr;
+        HUDButtonsNormal* ribbon = PlaySession::Ribbon();
+        engine::Graphic* undo = ribbon && ribbon->undoButton ? ribbon->undoButton->TargetGraphic() : nullptr;
         EXPECT_TRUE(undo && undo->color.a < 0.6f);
         return true;
     });

@@ -51,6 +51,34 @@ engine::ScrollRect* ListOf(engine::Component* popup)
     return popup ? popup->GetGameObject().GetComponentInChildren<engine::ScrollRect>() : nullptr;
 }
 
+// Scrolls the list of the popup on top (of type T) to `position` (1 its top, 0 its end) and lets
+// the frame after show it.
+template <class T>
+void ScrollList(PlaySession& play, const std::string& what, float position)
+{
+    play.Then(what, [position] {
+        engine::ScrollRect* list = ListOf(Top<T>());
+        if (!list) return false;
+        list->SetVerticalNormalizedPosition(position);
+        return true;
+    });
+    play.Frames(2);
+}
+
+// The back key, pressed and released, leaves the settings on top.
+void BackToTheSettings(PlaySession& play, const std::string& what)
+{
+    play.Then(what, [] {
+        engine::Keyboard::InjectKeyDown(engine::Key::Escape);
+        return true;
+    });
+    play.Then("release", [] {
+        engine::Keyboard::InjectKeyUp(engine::Key::Escape);
+        return Top<SettingsPopup>() != nullptr;
+    }, 120);
+    play.Settle();
+}
+
 std::function<Vector2()> Row(SettingsItem item)
 {
     return [item] {
@@ -71,22 +99,11 @@ TEST_P(ScreensTourTest, SettingsRulesStatisticsAndAQuestion)
     PlaySession play(std::string("tour_") + tour.name, PlaySetup{tour.portrait});
     play.Settle();
     play.Shot("table.png");
-    play.Tap([] {
-        UIManager* ui = PlaySession::Screens();
-        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
-        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
-        return ribbon && ribbon->settingsButton ? PlaySession::ButtonOnScreen(*ribbon->settingsButton) : Vector2{};
-    });
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::settingsButton));
     play.Then("the settings open", [] { return Top<SettingsPopup>() != nullptr; });
     play.Settle();
     play.Shot("settings.png");
-    play.Then("the list scrolls to its end", [] {
-        engine::ScrollRect* list = ListOf(Top<SettingsPopup>());
-        if (!list) return false;
-        list->SetVerticalNormalizedPosition(0.0f);
-        return true;
-    });
-    play.Frames(2);
+    ScrollList<SettingsPopup>(play, "the list scrolls to its end", 0.0f);
     play.Shot("settings_end.png");
     play.Then("every row the desktop acts on is there", [] {
         SettingsPopup* settings = Top<SettingsPopup>();
@@ -100,43 +117,15 @@ TEST_P(ScreensTourTest, SettingsRulesStatisticsAndAQuestion)
     play.Then("the rules open over the settings", [] { return Top<RichTextDisplayerPopup>() != nullptr; });
     play.Settle();
     play.Shot("rules_over_settings.png");
-    play.Then("back closes the rules", [] {
-        engine::Keyboard::InjectKeyDown(engine::Key::Escape);
-        return true;
-    });
-    play.Then("release", [] {
-        engine::Keyboard::InjectKeyUp(engine::Key::Escape);
-        return Top<SettingsPopup>() != nullptr;
-    }, 120);
-    play.Settle();
+    BackToTheSettings(play, "back closes the rules");
     play.Tap(Row(SettingsItem::STATISTICS));
     play.Then("the statistics open", [] { return Top<StatisticsPopup>() != nullptr; });
     play.Settle();
     play.Shot("statistics.png");
-    play.Then("the statistics scroll to their end", [] {
-        engine::ScrollRect* list = ListOf(Top<StatisticsPopup>());
-        if (!list) return false;
-        list->SetVerticalNormalizedPosition(0.0f);
-        return true;
-    });
-    play.Frames(2);
+    ScrollList<StatisticsPopup>(play, "the statistics scroll to their end", 0.0f);
     play.Shot("statistics_end.png");
-    play.Then("back closes them", [] {
-        engine::Keyboard::InjectKeyDown(engine::Key::Escape);
-        return true;
-    });
-    play.Then("release", [] {
-        engine::Keyboard::InjectKeyUp(engine::Key::Escape);
-        return Top<SettingsPopup>() != nullptr;
-    }, 120);
-    play.Settle();
-    play.Then("the list back at its top", [] {
-        engine::ScrollRect* list = ListOf(Top<SettingsPopup>());
-        if (!list) return false;
-        list->SetVerticalNormalizedPosition(1.0f);
-        return true;
-    });
-    play.Frames(2);
+    BackToTheSettings(play, "back closes them");
+    ScrollList<SettingsPopup>(play, "the list back at its top", 1.0f);
     play.Tap(Row(SettingsItem::CARD_DRAWED));
     play.Frames(20);
     play.Shot("question.png");
@@ -164,12 +153,7 @@ TEST(BlockedPopupTest, ItsMagicButtonMovesAFaceDownCardAsTheHudsDoes)
         *before = FaceDownCards();
         return *before > 0;
     });
-    play.Tap([] {
-        UIManager* ui = PlaySession::Screens();
-        HUDManager* hud = ui ? ui->currentHUD.Get() : nullptr;
-        HUDButtonsNormal* ribbon = hud ? hud->HUDNormal.Get() : nullptr;
-        return ribbon && ribbon->hintButton ? PlaySession::ButtonOnScreen(*ribbon->hintButton) : Vector2{};
-    });
+    play.Tap(PlaySession::RibbonButton(&HUDButtonsNormal::hintButton));
     play.Then("the blocked popup opens, marked as shown", [] {
         return Top<GameBlockedPopup>() != nullptr && GameController::Instance().GameBlockedDisplayed();
     });

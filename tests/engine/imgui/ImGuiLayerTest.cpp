@@ -131,4 +131,59 @@ TEST_F(ImGuiBridge, ItsWindowsTakeThePointerFromTheWorld) {
     EXPECT_EQ(taps, 1);
 }
 
+// The atlas is a megabyte of coverage baked from font files: a run that never shows an
+// immediate-mode window (most of them) never bakes it, whatever the pointer does meanwhile.
+TEST(ImGuiAtlas, IsBakedOnlyForTheFirstFrameWithImmediateModeCode) {
+    engine::testing::ResetEngine();
+    Screen::ResetForTests();
+    Graphics::ResetForTests();
+    PointerInput::ResetForTests();
+    ImGuiLayer::ResetForTests();
+    ImGuiLayer& layer = ImGuiLayer::Instance();
+    layer.Install();
+    const auto frame = [] {
+        PointerInput::Instance().Process();
+        Graphics::Instance().RenderFrame();
+    };
+    for (int i = 0; i < 3; ++i) {
+        PointerInput::Instance().InjectDown(Vector2{170, 500});
+        PointerInput::Instance().InjectUp(Vector2{170, 500});
+        frame();
+    }
+    EXPECT_FALSE(layer.FontsBaked());
+
+    int clicks = 0;
+    layer.OnGui().Add([&clicks] {
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("probe", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::SetCursorPos(ImVec2(20, 20));
+        if (ImGui::Button("press", ImVec2(100, 40))) {
+            ++clicks;
+        }
+        ImGui::End();
+    });
+    frame();
+    EXPECT_TRUE(layer.FontsBaked());
+    bool textured = false;
+    for (const DrawCommand& command : Graphics::Instance().LastFrame().Commands()) {
+        if (const auto* tris = std::get_if<DrawTriangles>(&command)) {
+            textured = textured || tris->texture != nullptr;
+        }
+    }
+    EXPECT_TRUE(textured) << "the label samples the freshly baked atlas";
+    EXPECT_EQ(clicks, 0) << "presses from before any window reach none";
+    const float height = static_cast<float>(Screen::Height());
+    PointerInput::Instance().InjectDown(Vector2{170, height - 140});
+    PointerInput::Instance().InjectUp(Vector2{170, height - 140});
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    EXPECT_EQ(clicks, 1);
+    ImGuiLayer::ResetForTests();
+    PointerInput::ResetForTests();
+    Graphics::ResetForTests();
+    engine::testing::ResetEngine();
+}
+
 }  // namespace

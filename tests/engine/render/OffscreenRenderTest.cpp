@@ -336,6 +336,40 @@ TEST_F(OffscreenRender, OwnCopiesBlendAsSdlDoes) {
     }
 }
 
+// A picture scaled to nothing (a closed panel's icons) covers no pixel: the renderer keeps no
+// copy of it, tinted or not, while one drawn at a size does.
+TEST_F(OffscreenRender, APictureDrawnAtNoSizeLeavesNoCopyBehind) {
+    Texture icon(256, 256);
+    for (int y = 0; y < icon.Height(); ++y) {
+        for (int x = 0; x < icon.Width(); ++x) {
+            icon.SetPixel(x, y, Color{x / 255.0f, y / 255.0f, 0.5f, 1.0f});
+        }
+    }
+    auto& renderer = static_cast<SdlRenderer&>(Graphics::Instance().GetRenderer());
+    const Color tint{0.5f, 1.0f, 1.0f, 1.0f};
+    const struct {
+        Rect at;
+        Color color;
+        bool held;
+    } cases[] = {
+        {Rect{640, 400, 0, 0}, Color::White(), false},
+        {Rect{640, 400, 0, 0}, tint, false},
+        {Rect{640, 400, 60, 0}, tint, false},
+        {Rect{640, 400, 0, 60}, Color::White(), false},
+        {Rect{640, 400, 60, 60}, tint, true},
+        {Rect{640, 400, 60, 60}, Color::White(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.width << "x" << c.at.height << " tinted " << (c.color.r < 1.0f));
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawList list;
+            list.AddSprite(&icon, c.at, Rect{0, 0, 1, 1}, c.color);
+            renderer.Render(list, Color::Black());
+        }
+        EXPECT_EQ(renderer.HeldPictureBytes() > 0, c.held);   // cases holding nothing come first
+    }
+}
+
 TEST_F(OffscreenRender, SpritesAtAnyAngleKeepTheirPixels) {
     auto& cameraObject = GameObject::Create("Main Camera");
     cameraObject.GetTransform().SetPosition(Vector3{0, 0, -1000});

@@ -4,6 +4,8 @@
 #include "korvet/ads/EmptyUnits.h"
 #include "korvet/adsmodule/KorvetAdsWrapper.h"
 #include "korvet/adsmodule/NoAdsItem.h"
+#include "korvet/core/data/DataCache.h"
+#include "korvet/core/data/DataCacheLite.h"
 #include "korvet/core/time/TimeProvider.h"
 #include "korvet/native/Native.h"
 #include "korvet/playerdata/vip/VipStatusFake.h"
@@ -213,14 +215,49 @@ TEST_F(AdsModuleTest, TheMrecAndTheGdprConsentBanTheFooter)
     EXPECT_TRUE(ads.IsFooterVisible());
 }
 
-TEST_F(AdsModuleTest, AConsentWithdrawnInAnEarlierRunKeepsTheFooterHidden)
+// The records an earlier run left, read by a run in France: the footer follows the answer recorded.
+TEST_F(AdsModuleTest, AConsentWithdrawnInAnEarlierRunKeepsTheFooterHiddenAndNoAnswerDoesNot)
 {
-    StartConsent("FR", false);
-    Ads& ads = Start();
-    UntilReady(ads);
-    EXPECT_FALSE(ads.IsFooterVisible());
-    EXPECT_TRUE(Ads::Footer()->HoldsBan(ads.GdprBan()));
-    EXPECT_TRUE(Ads::Footer()->UnitWantsToBeShown);
+    struct Case {
+        const char* what;
+        const char* providerKey;   // the consent record the earlier run left, beside accepted terms
+        bool given;
+        bool banned;
+    } cases[] = {
+        {"withdrawn in Europe", GdprConsentProvider::GDPR_DATA_KEY, false, true},
+        {"given in Europe", GdprConsentProvider::GDPR_DATA_KEY, true, false},
+        {"withdrawn in the United States", CcpaConsentProvider::CCPA_DATA_KEY, false, true},
+        {"accepted elsewhere, never asked in Europe", DefaultConsentProvider::DEFAULT_CONSENT_PROVIDER_PREFS_KEY, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Ads::ResetForTests();
+        Native::SetPlatform(Native::Platform::Android);
+        for (const char* id : {BannerId, MrecId, InterstitialId, RewardedId}) Script().Fill(0.1).For(id);
+        ConsentData accepted;
+        accepted.ConsentGiven = true;
+        DataCache::SaveData(ConsentManager::DataPrefsKey, accepted, true);
+        ConsentData answer;
+        answer.ConsentGiven = c.given;
+        DataCacheLite::SaveData(c.providerKey, answer);
+        Native::SetCountryCodeSetting("FR");
+        ConsentManager::CreateInstance()->Initialize();
+        ASSERT_TRUE(ConsentManager::Instance()->AreTermsAccepted());
+
+        Ads& ads = Start();
+        UntilReady(ads);
+        ASSERT_NE(Ads::Footer(), nullptr);
+        EXPECT_EQ(Ads::Footer()->HoldsBan(ads.GdprBan()), c.banned);
+        EXPECT_EQ(ads.IsFooterVisible(), !c.banned);
+        EXPECT_TRUE(Ads::Footer()->UnitWantsToBeShown);
+        if (!c.banned) {
+            // Withdrawn now, the footer goes at once.
+            ConsentManager::Instance()->GiveConsent();
+            ConsentManager::Instance()->RemoveConsent(false);
+            EXPECT_FALSE(ads.IsFooterVisible());
+        }
+    }
 }
 
 TEST_F(AdsModuleTest, AChangeBeforeTheSetUpIsIgnoredAndTheSetUpReadsTheAnswer)

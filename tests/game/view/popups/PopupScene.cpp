@@ -45,7 +45,7 @@ void ResetPopupWorld()
     OrientationManager::ResetForTests();
 }
 
-PopupScene::PopupScene(int width, int height)
+PopupScene::PopupScene(int width, int height, bool withHud)
 {
     ResetPopupWorld();
     engine::Screen::SetDeviceClass(width > height ? engine::DeviceClass::Tablet : engine::DeviceClass::Phone);
@@ -55,6 +55,13 @@ PopupScene::PopupScene(int width, int height)
 
     engine::GameObject& root = engine::GameObject::Create("UIManager");
     manager = &root.AddComponent<UIManager>();
+    if (withHud) {
+        engine::GameObject& hud = engine::CreateUiObject("HUD", &root.GetTransform());
+        hud.AddComponent<engine::Canvas>();
+        auto& hudScaler = hud.AddComponent<engine::CanvasScaler>();
+        hudScaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        hudScaler.referenceResolution = width > height ? engine::Vector2{1280.0f, 800.0f} : engine::Vector2{540.0f, 960.0f};
+    }
     engine::GameObject& canvasObject = engine::CreateUiObject("PopupCanvas", &root.GetTransform());
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();

@@ -29,8 +29,10 @@ public:
 
 class PopupScene {
 public:
-    // Builds the scene for a screen of that size (landscape when wider than tall).
-    explicit PopupScene(int width = 1280, int height = 800);
+    // Builds the scene for a screen of that size (landscape when wider than tall). With the HUD,
+    // the screen manager's first canvas is a HUD canvas scaled as the game's is, so its ratios
+    // measure that canvas and not the popups'.
+    explicit PopupScene(int width = 1280, int height = 800, bool withHud = false);
     ~PopupScene();
 
     // Registers a probe template for each type (the others stay without a template).
