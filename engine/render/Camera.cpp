@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/DrawState.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -46,6 +48,16 @@ Camera* Camera::Main() {
 }
 
 const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+
+void Camera::WriteDrawState(DrawStateWriter& out) const {
+    out.Add(orthographicSize);
+    out.Add(nearClipPlane);
+    out.Add(farClipPlane);
+    out.Add(depth);
+    out.Add(cullingMask);
+    out.Add(isMain);
+    out.Add(backgroundColor);
+}
 
 int Camera::PixelWidth() const { return std::max(1, Screen::Width()); }
 int Camera::PixelHeight() const { return std::max(1, Screen::Height()); }

@@ -24,6 +24,8 @@ struct Ray {
     Vector3 GetPoint(float distance) const;
 };
 
+class DrawStateWriter;
+
 class Camera : public Component {
 public:
     ~Camera() override;
@@ -56,6 +58,8 @@ public:
     int cullingMask = ~0;
     bool isMain = true;
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    void WriteDrawState(DrawStateWriter& out) const;   // the fields above
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -150,6 +151,12 @@ struct Graphics::Scratch {
     std::vector<Camera*> cameras;
     std::vector<TextureStamp> building;
     std::vector<TextureStamp> drawn;
+    // The world's quads of the last projection and what they were made from.
+    bool worldKept = false;
+    std::uint64_t worldChanges = 0;
+    DrawList world;
+    DrawStateWriter worldState;
+    DrawStateWriter state;
 };
 
 void Graphics::ScratchDeleter::operator()(Scratch* s) const { delete s; }
@@ -203,9 +210,28 @@ void Graphics::SetVisible(bool shown) {
 void Graphics::BuildFrame(DrawList& out) {
     out.Clear();
     SortedCameras(scratch->cameras);
-    for (Camera* camera : scratch->cameras) {
-        AppendWorld(*camera, out, scratch->items);
+    // The world's quads follow from the hierarchy (transforms, flags, layers, the screen) and the
+    // fields of the cameras and sprite renderers: while those stay the same the last projection is
+    // used again.
+    Scratch& s = *scratch;
+    s.state.Clear();
+    for (const Camera* camera : s.cameras) {
+        camera->WriteDrawState(s.state);
     }
+    for (const SpriteRenderer* renderer : SpriteRenderer::All()) {
+        renderer->WriteDrawState(s.state);
+    }
+    if (!s.worldKept || s.worldChanges != HierarchyChanges::Count() || s.state.Bytes() != s.worldState.Bytes()) {
+        s.world.Clear();
+        for (Camera* camera : s.cameras) {
+            AppendWorld(*camera, s.world, s.items);
+        }
+        std::swap(s.worldState, s.state);
+        s.worldChanges = HierarchyChanges::Count();
+        s.worldKept = true;
+        ++worldPasses;
+    }
+    out.Append(s.world);
     // A snapshot, so a layer that misbehaves by adding or removing layers cannot break the
     // iteration (the change shows in the next frame). It is copied only after the layers changed.
     if (layersChanged) {

@@ -4,7 +4,9 @@
 //
 // Each frame `RenderFrame` builds one draw list: for every enabled camera (lowest depth first) the
 // visible world sprites, projected to screen pixels and sorted far to near; then the screen layers
-// in ascending order (canvases, the immediate-mode overlay); then hands it to the renderer.
+// in ascending order (canvases, the immediate-mode overlay); then hands it to the renderer. The
+// world's projection is kept while the hierarchy (HierarchyChanges) and the fields of the cameras
+// and sprite renderers (DrawState.h) stay the same.
 // Until a real renderer is set the headless one is used, so everything runs without SDL.
 //
 // A frame is drawn only when it can look different from the last one drawn: its list differs (any
@@ -51,6 +53,7 @@ public:
     bool IsVisible() const { return visible; }
     bool LastFrameDrawn() const { return drawnThisFrame; }        // the last RenderFrame drew
     long long FramesDrawn() const { return framesDrawn; }
+    long long WorldPasses() const { return worldPasses; }          // how often the world was projected
 
     // Registers `RenderFrame` in the frame loop's render phase (once).
     void Install();
@@ -87,6 +90,7 @@ private:
     bool visible = true;
     bool drawnThisFrame = false;
     long long framesDrawn = 0;
+    long long worldPasses = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/DrawState.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -29,6 +31,15 @@ void SpriteRenderer::OnEnable() {
 
 void SpriteRenderer::OnDisable() { Unlist(this); }
 void SpriteRenderer::OnDestroy() { Unlist(this); }
+
+void SpriteRenderer::WriteDrawState(DrawStateWriter& out) const {
+    out.Add(sprite);
+    out.Add(color);
+    out.Add(size);
+    out.Add(flipX);
+    out.Add(flipY);
+    out.Add(sortingOrder);
+}
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return Registry(); }
 

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class DrawStateWriter;
+
 class SpriteRenderer : public Component {
 public:
     ~SpriteRenderer() override;
@@ -34,6 +36,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
+
+    void WriteDrawState(DrawStateWriter& out) const;   // the fields above
 
 protected:
     void OnEnable() override;

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
-#include "engine/ui/DrawState.h"
+#include "engine/render/DrawState.h"
 
 #include <vector>
 

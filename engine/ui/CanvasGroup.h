@@ -5,7 +5,7 @@
 // up to a group that ignores its parents.
 
 #include "engine/core/Component.h"
-#include "engine/ui/DrawState.h"
+#include "engine/render/DrawState.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
-#include "engine/ui/DrawState.h"
+#include "engine/render/DrawState.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/ui/DrawState.h"
+#include "engine/render/DrawState.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 //   controllers parents first), then the heights, so a height may depend on a width.
 
 #include "engine/core/Component.h"
-#include "engine/ui/DrawState.h"
+#include "engine/render/DrawState.h"
 #include "engine/ui/LayoutMath.h"
 
 namespace engine {

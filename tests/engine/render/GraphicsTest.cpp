@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/testing/FramePump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -251,6 +252,61 @@ TEST_F(GraphicsFrame, ARendererAskingForAnotherPassGetsTheSameFrameAgain) {
     engine::testing::FramePump pump;
     pump.Run(4);
     EXPECT_EQ(dynamic_cast<HeadlessRenderer&>(Graphics::Instance().GetRenderer()).FrameCount(), 2);
+}
+
+// The world's projection is kept between frames while nothing changed, and every kind of change
+// still shows: the kept frame must equal a fresh projection (forced by a noted change).
+TEST_F(GraphicsFrame, TheWorldIsProjectedAgainExactlyWhenSomethingInItChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(SpriteRenderer&, SpriteRenderer&, Texture&)> change;
+    };
+    Texture other{50, 100};
+    const Case cases[] = {
+        {"moved", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.GetTransform().SetLocalPosition({0.5f, 0, 0}); }},
+        {"scaled", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.GetTransform().SetLocalScale({2, 1, 1}); }},
+        {"turned away", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.GetTransform().SetLocalEulerAngles({0, 180, 0}); }},
+        {"parent moved", [](SpriteRenderer&, SpriteRenderer& b, Texture&) { b.GetTransform().Parent()->SetLocalPosition({0, 1, 0}); }},
+        {"deactivated", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.GetGameObject().SetActive(false); }},
+        {"disabled", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.SetEnabled(false); }},
+        {"layer culled", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.GetGameObject().SetLayer(32); }},
+        {"added", [](SpriteRenderer& a, SpriteRenderer&, Texture&) {
+             auto& object = GameObject::Create("new");
+             object.AddComponent<SpriteRenderer>().sprite = a.sprite;
+         }},
+        {"sprite", [](SpriteRenderer& a, SpriteRenderer&, Texture& t) { a.sprite = Sprite::Create(&t, 100.0f); }},
+        {"colour", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.color = Color{1, 1, 1, 0.5f}; }},
+        {"size", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.size = Vector2{3, 1}; }},
+        {"flip x", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.flipX = true; }},
+        {"flip y", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.flipY = true; }},
+        {"sorting order", [](SpriteRenderer& a, SpriteRenderer&, Texture&) { a.sortingOrder = 10; }},
+        {"camera moved", [this](SpriteRenderer&, SpriteRenderer&, Texture&) { camera->GetTransform().SetPosition({1, 0, -1000}); }},
+        {"camera size", [this](SpriteRenderer&, SpriteRenderer&, Texture&) { camera->orthographicSize = 2.0f; }},
+        {"culling mask", [this](SpriteRenderer&, SpriteRenderer&, Texture&) { camera->cullingMask = 0; }},
+        {"far plane", [this](SpriteRenderer&, SpriteRenderer&, Texture&) { camera->farClipPlane = 500.0f; }},
+        {"screen size", [](SpriteRenderer&, SpriteRenderer&, Texture&) { Screen::SetSize(1000, 700); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SpriteRenderer& a = AddSprite("a", Vector3{0, 0, 0});
+        auto& holder = GameObject::Create("holder");
+        SpriteRenderer& b = AddSprite("b", Vector3{0, 0, 0}, &holder.GetTransform());
+        b.color = Color::Red();
+        DrawList before;
+        Graphics::Instance().BuildFrame(before);
+        const long long passes = Graphics::Instance().WorldPasses();
+        Graphics::Instance().BuildFrame(before);
+        EXPECT_EQ(Graphics::Instance().WorldPasses(), passes);        // nothing changed: kept
+        c.change(a, b, other);
+        DrawList kept;
+        Graphics::Instance().BuildFrame(kept);
+        HierarchyChanges::Note();
+        DrawList fresh;
+        Graphics::Instance().BuildFrame(fresh);
+        EXPECT_FALSE(fresh.SameAs(before)) << "the change does not show";
+        EXPECT_TRUE(kept.SameAs(fresh)) << "the last projection was kept";
+    }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-// What, beside its transform and flags, a component holds that changes what the interface draws
-// or how it lays out: its plain fields (a label's text, an image's sprite, a colour, a group's
-// alpha, a layout's spacing). The interface keeps the draw commands of its last pass while the
-// hierarchy is unchanged (see HierarchyChanges) and every such component writes the same bytes as
-// it did then. A component type with fields that show must write every one of them; one it leaves
-// out would not redraw when it changes.
+// What, beside its transform and flags, a component holds that changes what is drawn or how the
+// interface lays out: its plain fields (a sprite, a colour, a label's text, a group's alpha, a
+// layout's spacing, a camera's size). The world's projection and the interface's pass are kept
+// while the hierarchy is unchanged (see HierarchyChanges) and every such component writes the same
+// bytes as it did then. A component type with fields that show must write every one of them; one
+// it leaves out would not redraw when it changes.
 
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
