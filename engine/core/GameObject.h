@@ -62,6 +62,7 @@ private:
     friend struct EngineAccess;
     GameObject(std::string name, Scene& scene);
     Component& Attach(std::unique_ptr<Component> component);
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const;
     Transform& ReplaceTransform(std::unique_ptr<Transform> replacement);
 
     std::vector<std::unique_ptr<Component>> components;   // the Transform first
@@ -158,11 +159,21 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> found;
     if (!includeInactive && !ActiveInHierarchy()) return found;
-    for (T* t : GetComponents<T>()) found.push_back(t);
-    for (Transform* child : transform->Children()) {
-        for (T* t : child->GetGameObject().template GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
-    }
+    CollectInChildren(found, includeInactive);
     return found;
+}
+
+// Below an object taking part, a child takes part when it is active itself (or inactive ones count).
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+{
+    for (const auto& c : components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    for (Transform* child : transform->Children()) {
+        const GameObject& object = child->GetGameObject();
+        if (includeInactive || object.activeSelf) object.CollectInChildren(found, includeInactive);
+    }
 }
 
 template <class T>

@@ -24,13 +24,12 @@ public:
     void Add(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>, "fields are written as their bytes");
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        data.insert(data.end(), bytes, bytes + sizeof(T));
+        Append(&value, sizeof(T));
     }
     void Add(const std::string& text)
     {
         Add(text.size());
-        data.insert(data.end(), text.begin(), text.end());
+        Append(text.data(), text.size());
     }
     // The texture's pixel version too: a texture decoded again may differ in size.
     void Add(const Sprite& sprite)
@@ -47,6 +46,14 @@ public:
     const std::vector<unsigned char>& Bytes() const { return data; }
 
 private:
+    void Append(const void* bytes, std::size_t count)
+    {
+        const std::size_t at = data.size();
+        data.resize(at + count);
+        if (count > 0)
+            std::memcpy(data.data() + at, bytes, count);
+    }
+
     std::vector<unsigned char> data;
 };
 

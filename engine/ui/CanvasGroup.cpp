@@ -16,8 +16,9 @@ void ForEachGroup(const GameObject& object, Visit visit)
 {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!group->IsEnabled())
+        for (const auto& component : t->GetGameObject().Components()) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group == nullptr || !group->IsEnabled())
                 continue;
             visit(*group);
             stop = stop || group->ignoreParentGroups;
