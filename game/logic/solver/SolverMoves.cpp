@@ -392,7 +392,12 @@ void SolverSearch::Generate(std::vector<Move>& moves)
     // card is at hand whenever it is needed); otherwise any, since taking a card out of the talon
     // changes what later draws reach.
     bool talonCarries[52] = {};
-    for (int rank = 2; rank <= 13; ++rank) {
+    if (!drawOneFree) {
+        for (int j = 0; j < talonSize; ++j) {
+            talonCarries[talon[j]] = CardRank(talon[j]) >= 2;
+        }
+    }
+    for (int rank = 2; rank <= 13 && drawOneFree; ++rank) {
         for (int suit = 1; suit <= 4; ++suit) {
             const SolverCard card = MakeSolverCard(suit, rank);
             if (where[card] != 3) {
@@ -401,7 +406,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             const bool red = suit == 1 || suit == 4;
             for (int upperSuit : {red ? 2 : 1, red ? 3 : 4}) {
                 const SolverCard upper = MakeSolverCard(upperSuit, rank - 1);
-                talonCarries[card] = talonCarries[card] || !drawOneFree || (where[upper] == 2 && movable[upper])
+                talonCarries[card] = talonCarries[card] || (where[upper] == 2 && movable[upper])
                     || (where[upper] == 3 && talonCarries[upper]);
             }
         }

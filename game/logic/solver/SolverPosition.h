@@ -55,7 +55,7 @@ inline constexpr KeyTables keys;
 // in the talon) and a mask of what its talon offers: the talon places draws can bring to the top
 // and, under a recycle limit, how many recycles are left. A position whose mask lies inside the
 // mask of one seen with the same key can do nothing that one could not, so it needs no search.
-// Open addressing, linear probing; key 0 marks a free slot.
+// Open addressing, linear probing.
 class PositionTable {
 public:
     PositionTable() = default;
@@ -65,9 +65,6 @@ public:
     // False when the position is covered by one already recorded; otherwise records it.
     bool Insert(std::uint64_t key, std::uint32_t mask)
     {
-        if (key == 0) {
-            key = 1;
-        }
         if ((used + 1) * 2 > capacity) {
             Grow();
         }
@@ -75,12 +72,11 @@ public:
         Entry* covered = nullptr; // a recorded position of this key that the new one covers
         for (std::size_t i = key & last;; i = (i + 1) & last) {
             Entry& entry = slots[i];
-            if (entry.key == 0) {
+            if (entry.generation != generation) {
                 // A covered one makes room: the new one covers all that it covered.
                 Entry& into = covered ? *covered : entry;
                 used += covered ? 0 : 1;
-                into.key = key;
-                into.mask = mask;
+                into = Entry{key, mask, generation};
                 return true;
             }
             if (entry.key == key) {
@@ -94,22 +90,25 @@ public:
         }
     }
 
+    // Forgets every position. The slots stay allocated and are not wiped: each clear starts a new
+    // generation, and a slot of an older one counts as free, so a search after a hard one pays
+    // neither for wiping nor for growing the table again.
     void Clear()
     {
-        // A grown table is dropped rather than wiped, so that one hard table does not make
-        // every later call pay for wiping its memory.
-        if (capacity > InitialCapacity) {
-            Allocate(InitialCapacity);
-        } else if (slots && used > 0) {
-            std::memset(static_cast<void*>(slots.get()), 0, capacity * sizeof(Entry));
-        }
         used = 0;
+        if (++generation == 0) {
+            if (slots) {
+                std::memset(static_cast<void*>(slots.get()), 0, capacity * sizeof(Entry));
+            }
+            generation = 1;
+        }
     }
 
 private:
     struct Entry {
         std::uint64_t key;
         std::uint32_t mask;
+        std::uint32_t generation; // the Clear count when written; slots of another one are free
     };
     struct Free {
         void operator()(Entry* entries) const { std::free(entries); }
@@ -142,11 +141,11 @@ private:
         const std::size_t last = capacity - 1;
         for (std::size_t k = 0; k < oldCapacity; ++k) {
             const Entry& entry = old[k];
-            if (entry.key == 0) {
+            if (entry.generation != generation) {
                 continue;
             }
             std::size_t i = entry.key & last;
-            while (slots[i].key != 0) {
+            while (slots[i].generation == generation) {
                 i = (i + 1) & last;
             }
             slots[i] = entry;
@@ -158,6 +157,7 @@ private:
     std::unique_ptr<Entry[], Free> slots;
     std::size_t capacity = 0;
     std::size_t used = 0;
+    std::uint32_t generation = 1; // never 0, the value of zeroed slots
 };
 
 } // namespace solitaire::solver
