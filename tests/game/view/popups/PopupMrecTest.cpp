@@ -23,6 +23,7 @@
 #include "sdk/ads/MobileAds.h"
 #include "tests/korvet/ads/AdsTestSupport.h"
 #include "tests/korvet/support/LibraryTest.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Graphics.h"
@@ -48,6 +49,7 @@ using sdk::ads::Simulator;
 struct ScreenCase {
     const char* name;
     int width, height;
+    korvet::DeviceLanguage language;
 };
 
 struct Carrier {
@@ -58,6 +60,8 @@ struct Carrier {
 const Carrier carriers[] = {
     {"NewGame", PopupType::NEW_GAME_ANDROID},
     {"QuitGame", PopupType::QUIT_GAME_ANDROID},
+    {"GameBlocked", PopupType::GAME_BLOCKED},
+    {"EndGame", PopupType::END_GAME},
 };
 
 // Top-left origin, y down, in screen pixels: the SDK's way.
@@ -90,6 +94,7 @@ protected:
     {
         korvet::testing::ResetLibraryState();
         scene = std::make_unique<PopupScene>(GetParam().width, GetParam().height, true);
+        engine::Application::SetSystemLanguageForTests(GetParam().language);
         engine::Resources::SetRoots({KV_BUILD_RESOURCES_DIR, KV_SOURCE_RESOURCES_DIR});
         korvet::Localization::CreateInstance()->Initialize(
             std::make_shared<korvet::LocalizationLoaderResources>(std::vector<std::string>{"Localization/Default"}), true,
@@ -187,7 +192,12 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
             EXPECT_EQ(usable(), 0);
         }
         Step(20);
-        EXPECT_GT(usable(), 0);
+        // The result's buttons wait for its reveal, the others' not longer than that second.
+        if (carrier.type != PopupType::END_GAME) {
+            EXPECT_GT(usable(), 0);
+        }
+        for (int i = 0; i < 100 && usable() == 0; ++i) Step();
+        Step(10);   // the last labels' reveal
         const std::optional<Box> mrec = MrecOnScreen();
         ASSERT_TRUE(mrec.has_value());
         auto* rect = dynamic_cast<engine::RectTransform*>(&popup->GetTransform());
@@ -206,6 +216,7 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
             auto* part = dynamic_cast<engine::RectTransform*>(&text->GetTransform());
             if (text->text.empty() || !text->GetGameObject().ActiveInHierarchy() || !part) continue;
             EXPECT_FALSE(mrec->Overlaps(OnScreen(*part))) << text->GetName() << ": " << text->text;
+            EXPECT_TRUE(text->Layout().fits) << text->GetName() << " overflows: " << text->text;
         }
         Shot(carrier.name);
         popup->Disappear();
@@ -215,7 +226,12 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PopupMrecTest,
-                         ::testing::Values(ScreenCase{"Landscape", 1280, 800}, ScreenCase{"Portrait", 450, 900}),
+                         ::testing::Values(ScreenCase{"Landscape", 1280, 800, korvet::DeviceLanguage::English},
+                                           ScreenCase{"Portrait", 450, 900, korvet::DeviceLanguage::English},
+                                           ScreenCase{"LandscapeGerman", 1280, 800, korvet::DeviceLanguage::German},
+                                           ScreenCase{"PortraitGerman", 450, 900, korvet::DeviceLanguage::German},
+                                           ScreenCase{"LandscapeJapanese", 1280, 800, korvet::DeviceLanguage::Japanese},
+                                           ScreenCase{"PortraitJapanese", 450, 900, korvet::DeviceLanguage::Japanese}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
