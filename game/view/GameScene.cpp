@@ -69,8 +69,14 @@ engine::GameObject& Dialog(engine::GameObject& root, Vector2 size, const std::st
     rect.SetAnchorMax({0.5f, 0.5f});
     rect.SetSizeDelta(size);
     ui::Panel(root, ui::Look::Panel());
+    if (title.empty()) return root;
     engine::GameObject& titleObject = ui::Rect("Title", &root.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {size.x - 40.0f, 60.0f});
-    ui::Label(titleObject, "<b>" + title + "</b>", 34.0f);
+    // One line: a long title (German) takes a smaller size rather than a second line.
+    engine::Text& label = ui::Label(titleObject, "<b>" + title + "</b>", 34.0f);
+    label.wrap = false;
+    label.autoSize = true;
+    label.maxFontSize = 34.0f;
+    label.minFontSize = 20.0f;
     return root;
 }
 
@@ -118,12 +124,16 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {0.0f, -140.0f}, {380.0f, 60.0f}, T(StringIds::Close), ui::Look::Neutral(), 26.0f);
     }, list);
     RegisterPopup(o, PopupType::QUIT_GAME_ANDROID, "QuitGamePopup", [](engine::GameObject& root) {
-        Dialog(root, {520.0f, 380.0f}, T(StringIds::QuitGame));
+        // No title of its own: the question's text opens with it.
+        Dialog(root, {520.0f, 380.0f}, "");
         auto& popup = root.AddComponent<QuitGamePopup>();
         root.AddComponent<korvet::MediumBannerDisplayer>();
         popup.popupHeightWithoutBanner = 380.0f;
         popup.popupHeightWithBanner = 820.0f;
-        popup.infoPanel = &Body(root, {0.0f, 30.0f}, {460.0f, 140.0f}, "", 28.0f);
+        popup.infoPanel = &Body(root, {0.0f, 45.0f}, {470.0f, 230.0f}, "", 28.0f);
+        popup.infoPanel->autoSize = true;   // a long question (German) takes a smaller size
+        popup.infoPanel->maxFontSize = 28.0f;
+        popup.infoPanel->minFontSize = 16.0f;
         popup.quitGameButton = &ui::TextButton("Quit", &root.GetTransform(), {0.5f, 0.5f}, {-110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::QuitGame));
         popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::Close), ui::Look::Neutral());
     }, list);

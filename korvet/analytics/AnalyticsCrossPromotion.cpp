@@ -67,17 +67,8 @@ void Analytics::SetApplicationIdentifier(std::optional<std::string> identifier) 
 
 std::string Analytics::CampaignName(CrossPromoMediaTypes media)
 {
-    const std::string id = ApplicationIdentifier();
-    switch (media) {
-    case CrossPromoMediaTypes::Unknown: return id + "-unknown";
-    case CrossPromoMediaTypes::VideoPopup: return id + "-video";
-    case CrossPromoMediaTypes::Banner: return id + "-banner";
-    case CrossPromoMediaTypes::Icon: return id + "-icon";
-    case CrossPromoMediaTypes::Text: return id + "-text";
-    case CrossPromoMediaTypes::SettingsButtonIcon: return id + "-settings-button-icon";
-    case CrossPromoMediaTypes::MoreGamesPanelIcons: return id + "-more-games-panel-icons";
-    default: return {};
-    }
+    const char* suffix = CampaignSuffix(media);
+    return suffix ? ApplicationIdentifier() + suffix : std::string();
 }
 
 std::string Analytics::StoreCampaignName() { return ApplicationIdentifier() + "-store"; }

@@ -1,5 +1,6 @@
 #include "korvet/crosspromo/CrossPromo.h"
 
+#include "korvet/adsmodule/AdsCrossPromoBridge.h"
 #include "korvet/core/config/IRemoteConfigSystem.h"
 #include "korvet/core/config/KorvetConfig.h"
 #include "korvet/core/logging/Logger.h"
@@ -182,7 +183,7 @@ void CrossPromo::InstallModuleBindings()
     };
     KorvetModuleBindings::Set("DeviceApps", std::move(deviceApps));
     // The panels' bans reach the ads module.
-    ServiceLocator<ICrossPromoAds>::SetInstance(std::make_unique<AdsModuleVisibilityBans>());
+    ServiceLocator<ICrossPromoAds>::SetInstance(std::make_unique<AdsCrossPromoBridge>());
 
     ModuleBinding crossPromo;
     crossPromo.createInstance = [] { return static_cast<engine::Component*>(CrossPromo::CreateInstance()); };

@@ -1,7 +1,5 @@
 #include "korvet/crosspromo/CrossPromoServices.h"
 
-#include "korvet/adsmodule/Ads.h"
-#include "korvet/adsmodule/BannerAds.h"
 #include "korvet/crosspromo/DeviceApps.h"
 #include "korvet/core/web/UrlOpener.h"
 #include "korvet/native/Native.h"
@@ -18,17 +16,9 @@ namespace {
 
 std::string Campaign(CrossPromoMediaTypes media)
 {
-    const std::string id = OwnApp::BundleIdentifier();
-    switch (media) {
-    case CrossPromoMediaTypes::Unknown: return id + "-unknown";
-    case CrossPromoMediaTypes::VideoPopup: return id + "-video";
-    case CrossPromoMediaTypes::Banner: return id + "-banner";
-    case CrossPromoMediaTypes::Icon: return id + "-icon";
-    case CrossPromoMediaTypes::Text: return id + "-text";
-    case CrossPromoMediaTypes::SettingsButtonIcon: return id + "-settings-button-icon";
-    case CrossPromoMediaTypes::MoreGamesPanelIcons: return id + "-more-games-panel-icons";
-    default: return id + "-unknown";
-    }
+    // A medium without a campaign of its own counts as unknown.
+    const char* suffix = CampaignSuffix(media);
+    return OwnApp::BundleIdentifier() + (suffix ? suffix : CampaignSuffix(CrossPromoMediaTypes::Unknown));
 }
 
 nlohmann::json ResourceParameters(const std::string& appId, const std::string& trackId, CrossPromoMediaTypes media)
@@ -130,30 +120,6 @@ bool RecordingCrossPromoAds::RemoveFooterBan(const AdVisibilityBan& ban)
     if (!hasFooter) return false;
     Remove(footerBans, ban);
     return true;
-}
-
-void AdsModuleVisibilityBans::AddVisibilityBanOnAds(const AdVisibilityBan& ban)
-{
-    if (Ads* ads = Ads::UnsafeInstance()) ads->AddVisibilityBanOnAds(ban);
-}
-
-void AdsModuleVisibilityBans::RemoveVisibilityBanOnAds(const AdVisibilityBan& ban)
-{
-    if (Ads* ads = Ads::UnsafeInstance()) ads->RemoveVisibilityBanOnAds(ban);
-}
-
-bool AdsModuleVisibilityBans::AddFooterBan(const AdVisibilityBan& ban)
-{
-    FooterAd* footer = Ads::UnsafeInstance() ? Ads::Footer() : nullptr;
-    if (footer) footer->AddVisibilityBan(ban);
-    return footer != nullptr;
-}
-
-bool AdsModuleVisibilityBans::RemoveFooterBan(const AdVisibilityBan& ban)
-{
-    FooterAd* footer = Ads::UnsafeInstance() ? Ads::Footer() : nullptr;
-    if (footer) footer->RemoveVisibilityBan(ban);
-    return footer != nullptr;
 }
 
 ICrossPromoAnalytics& CrossPromoServices::Analytics()

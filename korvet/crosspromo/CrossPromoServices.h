@@ -2,8 +2,8 @@
 
 // What the cross-promotion surfaces need of two neighbours, behind narrow interfaces with a
 // service slot each: the analytics facade's cross-promotion operations and the ads module's
-// visibility bans. CrossPromo::InstallModuleBindings installs the ads module's bans; until the
-// program installs the real ones, recording stand-ins answer:
+// visibility bans. CrossPromo::InstallModuleBindings installs the ads module's bans (its
+// AdsCrossPromoBridge); until the program installs the real ones, recording stand-ins answer:
 // the analytics one writes the events to the analytics outbox and opens the store page of a
 // clicked app; the ads one keeps the set of bans held.
 
@@ -75,16 +75,6 @@ public:
     std::vector<const AdVisibilityBan*> bothBans;     // footer and medium rectangle
     std::vector<const AdVisibilityBan*> footerBans;   // footer only
     bool FooterHidden() const { return !bothBans.empty() || !footerBans.empty(); }
-};
-
-// The ads module's bans: nothing while the module does not exist yet (it is never created from
-// here), the footer's only while the module has its footer.
-class AdsModuleVisibilityBans : public ICrossPromoAds {
-public:
-    void AddVisibilityBanOnAds(const AdVisibilityBan& ban) override;
-    void RemoveVisibilityBanOnAds(const AdVisibilityBan& ban) override;
-    bool AddFooterBan(const AdVisibilityBan& ban) override;
-    bool RemoveFooterBan(const AdVisibilityBan& ban) override;
 };
 
 class CrossPromoServices {

@@ -18,6 +18,22 @@ enum class CrossPromoMediaTypes {
     MiniStorePainelIcons = 7,
 };
 
+// How a campaign name of the medium ends, after the app's identifier ("-banner", ...); null for
+// a medium without a campaign of its own.
+constexpr const char* CampaignSuffix(CrossPromoMediaTypes media)
+{
+    switch (media) {
+    case CrossPromoMediaTypes::Unknown: return "-unknown";
+    case CrossPromoMediaTypes::VideoPopup: return "-video";
+    case CrossPromoMediaTypes::Banner: return "-banner";
+    case CrossPromoMediaTypes::Icon: return "-icon";
+    case CrossPromoMediaTypes::Text: return "-text";
+    case CrossPromoMediaTypes::SettingsButtonIcon: return "-settings-button-icon";
+    case CrossPromoMediaTypes::MoreGamesPanelIcons: return "-more-games-panel-icons";
+    default: return nullptr;
+    }
+}
+
 class ICrossPromoLocationDefiner {
 public:
     virtual ~ICrossPromoLocationDefiner() = default;

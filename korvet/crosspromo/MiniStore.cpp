@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
-#include "engine/render/TextureCache.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +14,7 @@
 #include "korvet/core/logging/Logger.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
+#include "korvet/crosspromo/IconPanelParts.h"
 #include "korvet/native/Native.h"
 
 #include <algorithm>
@@ -47,29 +47,12 @@ void UiMiniStoreAppIconButton::Initialize(const GameEntry& app, std::function<vo
     _appData = app;
     OnButtonClicked = std::move(onClick);
     Unsubscribe(true, true);
-    _panel = nullptr;
-    for (engine::Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (auto* panel = t->GetGameObject().GetComponent<UiMiniStoreIconsPanel>()) {
-            _panel = panel;
-            break;
-        }
-    }
+    _panel = iconpanel::PanelAbove<UiMiniStoreIconsPanel>(*this);
     if (UiMiniStoreIconsPanel* panel = _panel.Get()) {
-        engine::Handle<UiMiniStoreAppIconButton> self(this);
-        impressionToken = panel->OnOpen.Add([self] {
-            if (auto* b = self.Get()) b->Impression();
-        });
-        viewToken = panel->OnOpen.Add([self] {
-            if (auto* b = self.Get()) b->UpdateView();
-        });
+        impressionToken = iconpanel::OnEveryOpening(panel->OnOpen, *this, &UiMiniStoreAppIconButton::Impression);
+        viewToken = iconpanel::OnEveryOpening(panel->OnOpen, *this, &UiMiniStoreAppIconButton::UpdateView);
     }
-    if (engine::Button* b = button.Get(); b && !clickBound) {
-        engine::Handle<UiMiniStoreAppIconButton> self(this);
-        b->onClick.Add([self] {
-            if (auto* me = self.Get()) me->OnClick();
-        });
-        clickBound = true;
-    }
+    iconpanel::BindClickOnce(button.Get(), clickBound, *this);
     UpdateView();
 }
 
@@ -101,15 +84,7 @@ void UiMiniStoreAppIconButton::Impression()
     CrossPromoServices::Analytics().CrossPromotionStoreImpression(AnalyticsId(), LocationName());
 }
 
-void UiMiniStoreAppIconButton::UpdateView()
-{
-    if (_appData.IsEmpty()) return;
-    if (engine::Image* image = icon.Get()) {
-        image->sprite = engine::TextureCache::Instance().GetSprite(_appData.Icon);
-        image->preserveAspect = true;
-    }
-    if (engine::Text* label = appName.Get()) label->text = _appData.AppName;
-}
+void UiMiniStoreAppIconButton::UpdateView() { iconpanel::ShowApp(_appData, icon.Get(), appName.Get()); }
 
 void UiMiniStoreAppIconButton::Show() { GetGameObject().SetActive(true); }
 
@@ -132,15 +107,9 @@ void UiMiniStoreAppIconButton::ChangeTextSize(float height)
 
 void UiMiniStoreAppIconButton::Unsubscribe(bool impression, bool view)
 {
-    UiMiniStoreIconsPanel* panel = _panel.Get();
-    if (impression && impressionToken) {
-        if (panel) panel->OnOpen.Remove(impressionToken);
-        impressionToken = 0;
-    }
-    if (view && viewToken) {
-        if (panel) panel->OnOpen.Remove(viewToken);
-        viewToken = 0;
-    }
+    engine::Event<>* onOpen = _panel.Get() ? &_panel->OnOpen : nullptr;
+    if (impression) iconpanel::Drop(onOpen, impressionToken);
+    if (view) iconpanel::Drop(onOpen, viewToken);
 }
 
 void UiMiniStoreAppIconButton::OnDestroy() { Unsubscribe(true, true); }
@@ -193,13 +162,7 @@ void UiMiniStoreIconsPanel::OpenInternal(const ICrossPromoLocationDefiner* cross
     _iconClicked = false;
     CrossPromoServices::Ads().AddVisibilityBanOnAds(_adVisibilityBan);
     banHeld = true;
-    if (UiMiniStoreIconsPanelAnimations* animations = _animations.Get()) {
-        if (immediately) {
-            animations->OpenImmediately();
-        } else {
-            animations->Open(isIgnoreTimeScale);
-        }
-    }
+    iconpanel::Play(_animations.Get(), true, immediately, isIgnoreTimeScale);
     SetRaycaster(true);
     OnOpen.Invoke();
     const EmptyCrossPromoLocationDefiner internal;
@@ -214,13 +177,7 @@ void UiMiniStoreIconsPanel::CloseInternal(bool immediately, bool isIgnoreTimeSca
     IsOpened = false;
     CrossPromoServices::Ads().RemoveVisibilityBanOnAds(_adVisibilityBan);
     banHeld = false;
-    if (UiMiniStoreIconsPanelAnimations* animations = _animations.Get()) {
-        if (immediately) {
-            animations->CloseImmediately();
-        } else {
-            animations->Close(isIgnoreTimeScale);
-        }
-    }
+    iconpanel::Play(_animations.Get(), false, immediately, isIgnoreTimeScale);
     SetRaycaster(false);
     OnClose.Invoke();
     if (!_iconClicked) CrossPromoAnalyticsHelper::DispatchStoreShowNoAction(NamedCrossPromoLocation(_openedFrom));
@@ -236,28 +193,13 @@ void UiMiniStoreIconsPanelFactory::Initialize(int amountOfButtons)
         Logger::LogError("korvet::UiMiniStoreIconsPanelFactory: Invalid Template Object");
         return;
     }
-    for (const auto& handle : buttons) {
-        if (UiMiniStoreAppIconButton* button = handle.Get()) engine::Destroy(&button->GetGameObject());
-    }
-    buttons.clear();
     engine::Transform* parent = amountOfButtons < 10 || useExpandMethod ? TransformOf(content)
                                 : ScreenIsLandscape()                  ? TransformOf(contentLandscape)
                                                                        : TransformOf(contentPortrait);
-    for (int i = 0; i < amountOfButtons; ++i) {
-        engine::GameObject& object = engine::CreateUiObject("AppIconButton" + std::to_string(i + 1), parent);
-        templateIconButton(object);
-        if (auto* button = object.GetComponent<UiMiniStoreAppIconButton>()) buttons.emplace_back(button);
-    }
+    iconpanel::Rebuild(buttons, templateIconButton, parent, amountOfButtons, "AppIconButton");
 }
 
-std::vector<UiMiniStoreAppIconButton*> UiMiniStoreIconsPanelFactory::LiveButtons() const
-{
-    std::vector<UiMiniStoreAppIconButton*> live;
-    for (const auto& handle : buttons) {
-        if (UiMiniStoreAppIconButton* button = handle.Get()) live.push_back(button);
-    }
-    return live;
-}
+std::vector<UiMiniStoreAppIconButton*> UiMiniStoreIconsPanelFactory::LiveButtons() const { return iconpanel::Live(buttons); }
 
 // ---- Animations ------------------------------------------------------------------------------------
 

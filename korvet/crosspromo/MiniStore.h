@@ -12,11 +12,11 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
-#include "engine/tween/Ease.h"
 #include "korvet/core/modules/SceneSingleton.h"
 #include "korvet/crosspromo/CrossPromoServices.h"
 #include "korvet/crosspromo/CrossPromoTypes.h"
 #include "korvet/crosspromo/GameEntry.h"
+#include "korvet/crosspromo/IconPanelTimings.h"
 
 #include <functional>
 #include <string>
@@ -131,14 +131,8 @@ private:
     std::vector<engine::Handle<UiMiniStoreAppIconButton>> buttons;
 };
 
-class UiMiniStoreIconsPanelAnimations : public engine::Component {
+class UiMiniStoreIconsPanelAnimations : public engine::Component, public IconPanelTimings {
 public:
-    float delayOpen = 0.4f;
-    float delayBetweenIcons = 0.15f;
-    float timeScaleOpen = 0.4f;
-    float timeScaleClose = 0.4f;
-    engine::Ease easeOpen = engine::Ease::OutBack;
-    engine::Ease easeClose = engine::Ease::InBack;
     engine::Handle<engine::Transform> content, contentLandscape, contentPortrait;
     engine::Handle<engine::GameObject> background;
     bool useExpandMethod = false;

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
-#include "engine/render/TextureCache.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "korvet/core/logging/Logger.h"
 #include "korvet/crosspromo/CrossPromo.h"
 #include "korvet/crosspromo/DeviceApps.h"
+#include "korvet/crosspromo/IconPanelParts.h"
 #include "korvet/crosspromo/MiniStore.h"
 
 #include <algorithm>
@@ -37,29 +37,12 @@ void UiMoreGamesAppIconButton::Initialize(const GameEntry& app)
 {
     AppData = app;
     Unsubscribe(true, true);
-    Panel = nullptr;
-    for (engine::Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (auto* strip = t->GetGameObject().GetComponent<UiMoreGamesIconsPanel>()) {
-            Panel = strip;
-            break;
-        }
-    }
+    Panel = iconpanel::PanelAbove<UiMoreGamesIconsPanel>(*this);
     if (UiMoreGamesIconsPanel* strip = Panel.Get()) {
-        engine::Handle<UiMoreGamesAppIconButton> self(this);
-        impressionToken = strip->OnOpen.Add([self] {
-            if (auto* b = self.Get()) b->Impression();
-        });
-        viewToken = strip->OnOpen.Add([self] {
-            if (auto* b = self.Get()) b->UpdateView();
-        });
+        impressionToken = iconpanel::OnEveryOpening(strip->OnOpen, *this, &UiMoreGamesAppIconButton::Impression);
+        viewToken = iconpanel::OnEveryOpening(strip->OnOpen, *this, &UiMoreGamesAppIconButton::UpdateView);
     }
-    if (engine::Button* b = button.Get(); b && !clickBound) {
-        engine::Handle<UiMoreGamesAppIconButton> self(this);
-        b->onClick.Add([self] {
-            if (auto* me = self.Get()) me->OnClick();
-        });
-        clickBound = true;
-    }
+    iconpanel::BindClickOnce(button.Get(), clickBound, *this);
 }
 
 void UiMoreGamesAppIconButton::OnClick()
@@ -87,15 +70,7 @@ void UiMoreGamesAppIconButton::Impression()
     CrossPromoAnalyticsHelper::DispatchResourceImpression(*this, AppData.Id, AppData.TrackId);
 }
 
-void UiMoreGamesAppIconButton::UpdateView()
-{
-    if (AppData.IsEmpty()) return;
-    if (engine::Image* image = icon.Get()) {
-        image->sprite = engine::TextureCache::Instance().GetSprite(AppData.Icon);
-        image->preserveAspect = true;
-    }
-    if (engine::Text* label = appName.Get()) label->text = AppData.AppName;
-}
+void UiMoreGamesAppIconButton::UpdateView() { iconpanel::ShowApp(AppData, icon.Get(), appName.Get()); }
 
 void UiMoreGamesAppIconButton::SetShadow(bool isEnabled)
 {
@@ -112,15 +87,9 @@ void UiMoreGamesAppIconButton::Hide()
 
 void UiMoreGamesAppIconButton::Unsubscribe(bool impression, bool view)
 {
-    UiMoreGamesIconsPanel* strip = Panel.Get();
-    if (impression && impressionToken) {
-        if (strip) strip->OnOpen.Remove(impressionToken);
-        impressionToken = 0;
-    }
-    if (view && viewToken) {
-        if (strip) strip->OnOpen.Remove(viewToken);
-        viewToken = 0;
-    }
+    engine::Event<>* onOpen = Panel.Get() ? &Panel->OnOpen : nullptr;
+    if (impression) iconpanel::Drop(onOpen, impressionToken);
+    if (view) iconpanel::Drop(onOpen, viewToken);
 }
 
 void UiMoreGamesAppIconButton::OnDestroy() { Unsubscribe(true, true); }
@@ -133,27 +102,12 @@ void UiMoreGamesIconsPanelFactory::Initialize()
         Logger::LogError("korvet::UiMoreGamesIconsPanelFactory: Invalid Template Object");
         return;
     }
-    for (const auto& handle : buttons) {
-        if (UiMoreGamesAppIconButton* button = handle.Get()) engine::Destroy(&button->GetGameObject());
-    }
-    buttons.clear();
     const CrossPromo* module = CrossPromo::Instance();
     amountOfButtons = module ? static_cast<int>(module->Entries().size()) : 0;
-    for (int i = 0; i < amountOfButtons; ++i) {
-        engine::GameObject& object = engine::CreateUiObject("MoreGamesIcon" + std::to_string(i + 1), content.Get());
-        templateIconButton(object);
-        if (auto* button = object.GetComponent<UiMoreGamesAppIconButton>()) buttons.emplace_back(button);
-    }
+    iconpanel::Rebuild(buttons, templateIconButton, content.Get(), amountOfButtons, "MoreGamesIcon");
 }
 
-std::vector<UiMoreGamesAppIconButton*> UiMoreGamesIconsPanelFactory::Buttons() const
-{
-    std::vector<UiMoreGamesAppIconButton*> live;
-    for (const auto& handle : buttons) {
-        if (UiMoreGamesAppIconButton* button = handle.Get()) live.push_back(button);
-    }
-    return live;
-}
+std::vector<UiMoreGamesAppIconButton*> UiMoreGamesIconsPanelFactory::Buttons() const { return iconpanel::Live(buttons); }
 
 // ---- Animations ------------------------------------------------------------------------------------
 
@@ -282,13 +236,7 @@ void UiMoreGamesIconsPanel::OpenInternal(bool immediately, bool isIgnoreTimeScal
 {
     if (IsOpen) return;
     IsOpen = true;
-    if (UiMoreGamesIconsPanelAnimations* animations = _animations.Get()) {
-        if (immediately) {
-            animations->OpenImmediately();
-        } else {
-            animations->Open(isIgnoreTimeScale);
-        }
-    }
+    iconpanel::Play(_animations.Get(), true, immediately, isIgnoreTimeScale);
     OnOpen.Invoke();
 }
 
@@ -296,13 +244,7 @@ void UiMoreGamesIconsPanel::CloseInternal(bool immediately, bool isIgnoreTimeSca
 {
     if (!IsOpen) return;
     IsOpen = false;
-    if (UiMoreGamesIconsPanelAnimations* animations = _animations.Get()) {
-        if (immediately) {
-            animations->CloseImmediately();
-        } else {
-            animations->Close(isIgnoreTimeScale);
-        }
-    }
+    iconpanel::Play(_animations.Get(), false, immediately, isIgnoreTimeScale);
     OnClose.Invoke();
 }
 

@@ -11,10 +11,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
-#include "engine/tween/Ease.h"
 #include "korvet/core/modules/SceneSingleton.h"
 #include "korvet/crosspromo/CrossPromoTypes.h"
 #include "korvet/crosspromo/GameEntry.h"
+#include "korvet/crosspromo/IconPanelTimings.h"
 
 #include <string>
 #include <vector>
@@ -86,14 +86,8 @@ private:
     std::vector<engine::Handle<UiMoreGamesAppIconButton>> buttons;
 };
 
-class UiMoreGamesIconsPanelAnimations : public engine::Component {
+class UiMoreGamesIconsPanelAnimations : public engine::Component, public IconPanelTimings {
 public:
-    float delayOpen = 0.4f;
-    float delayBetweenIcons = 0.15f;
-    float timeScaleOpen = 0.4f;
-    float timeScaleClose = 0.4f;
-    engine::Ease easeOpen = engine::Ease::OutBack;
-    engine::Ease easeClose = engine::Ease::InBack;
     engine::Handle<engine::Transform> content;
     engine::Handle<engine::ScrollRect> hScroll;   // the row's horizontal scrolling: 1 its end, 0 its start
     bool shouldScrollBackAndforth = true;

@@ -157,7 +157,7 @@ std::vector<std::string> AdsLines(const fs::path& dataDir)
         std::string entry = line.value("call", "");
         if (line.contains("format")) entry += " " + line.value("format", "");
         if (line.contains("by")) entry += " by " + line.value("by", "");
-        if (entry == "consent") entry += " " + line.value("setter", "") + "=" + line["value"].dump();
+        if (entry == "consent") entry += " " + line.value("setter", "") + (line.contains("value") ? "=" + line["value"].dump() : "");
         lines.push_back(entry);
     }
     return lines;
@@ -177,7 +177,8 @@ std::vector<std::string> AnalyticsLines(const fs::path& dataDir)
         if (line.contains("parameters"))
             for (const char* name : {"type", "event", "screen"})
                 for (const auto& p : line["parameters"])
-                    if (p.value("name", "") == name && p["value"].is_string()) entry += " " + p["value"].get<std::string>();
+                    if (p.value("name", "") == name && p.contains("value") && p["value"].is_string())
+                        entry += " " + p["value"].get<std::string>();
         if (line.contains("enabled")) entry += " " + line["enabled"].dump();
         lines.push_back(entry);
     }

@@ -192,6 +192,7 @@ void EndGamePopup::Initialize(const GameSettingsModel& settings)
 
 void EndGamePopup::Start()
 {
+    mrecRoom = PopupAds::MakeRoomForMrec(*this);
     StartRoutine(StartUp());
 }
 
@@ -253,7 +254,7 @@ void EndGamePopup::Appear()
 
 void EndGamePopup::OnPopupAppeared()
 {
-    PopupAds::OfferMrec(*this);
+    if (mrecRoom) PopupAds::OfferMrec(*this);
     StartRoutine(Reveal(lineDuration));
     SetCorrectAppIcon();
 }

@@ -90,6 +90,7 @@ private:
     engine::Routine Reveal(float d);
     void SetButtonsInteractable(bool value);
     bool revealed = false;
+    bool mrecRoom = false;   // grown by room for a loaded medium rectangle at start-up
 };
 
 } // namespace solitaire

@@ -30,7 +30,7 @@ void ConfirmationPopup::Start()
     Prepare();
     BindButtons();
     for (engine::Button* b : Buttons()) b->GetGameObject().SetActive(false);
-    PopupAds::SizeConfirmation(*this, bannerY, popupHeightWithBanner, popupHeightWithoutBanner);
+    withBanner = PopupAds::SizeConfirmation(*this, bannerY, popupHeightWithBanner, popupHeightWithoutBanner);
     Appear();
 }
 
@@ -46,7 +46,8 @@ void ConfirmationPopup::Appear()
 
 void ConfirmationPopup::OnPopupAppeared()
 {
-    const bool shown = PopupAds::OfferMrec(*this);
+    // Only a popup laid out with room for the advert shows one (it may have loaded since).
+    const bool shown = withBanner && PopupAds::OfferMrec(*this);
     StartRoutine(ShowButtons(shown ? 1.0f : 0.0f));
 }
 
@@ -324,13 +325,20 @@ void GameBlockedPopup::Initialise()
     }
 }
 
+void GameBlockedPopup::Start()
+{
+    Prepare();
+    mrecRoom = PopupAds::MakeRoomForMrec(*this);
+    Appear();
+}
+
 void GameBlockedPopup::Appear()
 {
     BasePopup::Appear();
     GameBlockedVisibilityBan.Hold();
     engine::Handle<GameBlockedPopup> self(this);
     ShowSelf([self] {
-        if (GameBlockedPopup* popup = self.Get()) PopupAds::OfferMrec(*popup);
+        if (GameBlockedPopup* popup = self.Get(); popup && popup->mrecRoom) PopupAds::OfferMrec(*popup);
     });
 }
 

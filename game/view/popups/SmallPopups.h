@@ -24,8 +24,8 @@ class AppDeclinationManager;
 namespace solitaire {
 
 // The two confirmations share one design: scaled to the medium rectangle's width plus 5 %, with a
-// height of their own when an advert is loaded (it is shown below the buttons), and the buttons
-// held back for a second while the advert is shown.
+// height of their own when an advert is loaded (it is shown below the buttons, inside the popup),
+// and the buttons held back for a second while the advert is shown.
 class ConfirmationPopup : public BasePopup {
 public:
     float popupHeightWithBanner = 0.0f, popupHeightWithoutBanner = 0.0f;
@@ -45,6 +45,7 @@ private:
     engine::Routine ShowButtons(float delay);
     PopupAds::FooterBan footerBan;
     float bannerY;
+    bool withBanner = false;
 };
 
 class NewGamePopup : public ConfirmationPopup {
@@ -148,10 +149,12 @@ public:
     void OnBackButtonPressed() override { Disappear(); }
 
 protected:
+    void Start() override;   // Prepare, room for a loaded advert, then Appear
     void OnDestroy() override;
 
 private:
     bool initialised = false;
+    bool mrecRoom = false;
     PopupAds::FooterBan GameBlockedVisibilityBan{"GameBlocked popup"};
 };
 

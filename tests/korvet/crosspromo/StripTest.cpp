@@ -4,6 +4,8 @@
 #include "korvet/crosspromo/CrossPromoDebugMenu.h"
 #include "korvet/crosspromo/MiniStore.h"
 #include "korvet/crosspromo/MoreGamesStrip.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/platform/AnalyticsCollection.h"
 
 using namespace korvet;
 using korvet::testing::CrossPromoTest;
@@ -174,4 +176,19 @@ TEST_F(Strip, TheDebugPageListsTheCatalogueAndDumpsAMapThatShowsEveryApp)
     LogLines log;
     CrossPromoDebugMenu::DumpRCSortingProvider();
     EXPECT_TRUE(log.Contains(R"({"A":true,"B":true,"C":true})"));
+}
+
+// Until analytics is installed, the stand-in's events carry the app's campaign of the medium; a
+// medium without a campaign of its own counts as unknown.
+TEST_F(Strip, TheStandInNamesTheCampaignOfTheMediumAndUnknownForTheMiniStoreIcons)
+{
+    sdk::Analytics::ResetForTests();
+    sdk::AnalyticsCollection::SetAnalyticsCollectionEnabled(true);
+    Record().CrossPromotionResourceImpression("app1", "", CrossPromoMediaTypes::MoreGamesPanelIcons);
+    Record().CrossPromotionResourceClick("app1", "", CrossPromoMediaTypes::MiniStorePainelIcons, false);
+    const std::vector<sdk::Analytics::LoggedEvent> events = sdk::Analytics::Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].parameters.value("media", ""), "com.example.korvet.solitaire-more-games-panel-icons");
+    EXPECT_EQ(events[0].parameters.value("compaign", ""), "com.example.korvet.solitaire-more-games-panel-icons");
+    EXPECT_EQ(events[1].parameters.value("media", ""), "com.example.korvet.solitaire-unknown");
 }

@@ -23,12 +23,14 @@
 #include "sdk/ads/MobileAds.h"
 #include "tests/korvet/ads/AdsTestSupport.h"
 #include "tests/korvet/support/LibraryTest.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace solitaire::testing {
 namespace {
@@ -48,7 +51,11 @@ using sdk::ads::Simulator;
 struct ScreenCase {
     const char* name;
     int width, height;
+    korvet::DeviceLanguage language;
+    float leftCutOut = 0.0f;   // canvas units the popups' safe area leaves out on the left
 };
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
 
 struct Carrier {
     const char* name;
@@ -58,6 +65,8 @@ struct Carrier {
 const Carrier carriers[] = {
     {"NewGame", PopupType::NEW_GAME_ANDROID},
     {"QuitGame", PopupType::QUIT_GAME_ANDROID},
+    {"GameBlocked", PopupType::GAME_BLOCKED},
+    {"EndGame", PopupType::END_GAME},
 };
 
 // Top-left origin, y down, in screen pixels: the SDK's way.
@@ -90,6 +99,14 @@ protected:
     {
         korvet::testing::ResetLibraryState();
         scene = std::make_unique<PopupScene>(GetParam().width, GetParam().height, true);
+        engine::Application::SetSystemLanguageForTests(GetParam().language);
+        if (GetParam().leftCutOut > 0.0f) {
+            // As the game's: the popups open in a panel fitted to the safe area.
+            engine::GameObject& area = engine::CreateUiObject("SafeArea", &scene->manager->PopupCanvas->GetTransform());
+            engine::RectTransform& rect = engine::EnsureRectTransform(area);
+            rect.Stretch();
+            rect.SetOffsetMin({GetParam().leftCutOut, 0.0f});
+        }
         engine::Resources::SetRoots({KV_BUILD_RESOURCES_DIR, KV_SOURCE_RESOURCES_DIR});
         korvet::Localization::CreateInstance()->Initialize(
             std::make_shared<korvet::LocalizationLoaderResources>(std::vector<std::string>{"Localization/Default"}), true,
@@ -187,7 +204,12 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
             EXPECT_EQ(usable(), 0);
         }
         Step(20);
-        EXPECT_GT(usable(), 0);
+        // The result's buttons wait for its reveal, the others' not longer than that second.
+        if (carrier.type != PopupType::END_GAME) {
+            EXPECT_GT(usable(), 0);
+        }
+        for (int i = 0; i < 100 && usable() == 0; ++i) Step();
+        Step(10);   // the last labels' reveal
         const std::optional<Box> mrec = MrecOnScreen();
         ASSERT_TRUE(mrec.has_value());
         auto* rect = dynamic_cast<engine::RectTransform*>(&popup->GetTransform());
@@ -206,6 +228,7 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
             auto* part = dynamic_cast<engine::RectTransform*>(&text->GetTransform());
             if (text->text.empty() || !text->GetGameObject().ActiveInHierarchy() || !part) continue;
             EXPECT_FALSE(mrec->Overlaps(OnScreen(*part))) << text->GetName() << ": " << text->text;
+            EXPECT_TRUE(text->Layout().fits) << text->GetName() << " overflows: " << text->text;
         }
         Shot(carrier.name);
         popup->Disappear();
@@ -215,7 +238,14 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PopupMrecTest,
-                         ::testing::Values(ScreenCase{"Landscape", 1280, 800}, ScreenCase{"Portrait", 450, 900}),
+                         ::testing::Values(ScreenCase{"Landscape", 1280, 800, korvet::DeviceLanguage::English},
+                                           ScreenCase{"Portrait", 450, 900, korvet::DeviceLanguage::English},
+                                           ScreenCase{"LandscapeGerman", 1280, 800, korvet::DeviceLanguage::German},
+                                           ScreenCase{"PortraitGerman", 450, 900, korvet::DeviceLanguage::German},
+                                           ScreenCase{"LandscapeJapanese", 1280, 800, korvet::DeviceLanguage::Japanese},
+                                           ScreenCase{"PortraitJapanese", 450, 900, korvet::DeviceLanguage::Japanese},
+                                           ScreenCase{"LandscapeNotch", 1280, 800, korvet::DeviceLanguage::English, 120.0f},
+                                           ScreenCase{"PortraitNotch", 450, 900, korvet::DeviceLanguage::English, 60.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
