@@ -157,7 +157,7 @@ std::vector<std::string> AdsLines(const fs::path& dataDir)
         std::string entry = line.value("call", "");
         if (line.contains("format")) entry += " " + line.value("format", "");
         if (line.contains("by")) entry += " by " + line.value("by", "");
-        if (entry == "consent") entry += " " + line.value("setter", "") + "=" + line["value"].dump();
+        if (entry == "consent") entry += " " + line.value("setter", "") + (line.contains("value") ? "=" + line["value"].dump() : "");
         lines.push_back(entry);
     }
     return lines;
@@ -177,7 +177,8 @@ std::vector<std::string> AnalyticsLines(const fs::path& dataDir)
         if (line.contains("parameters"))
             for (const char* name : {"type", "event", "screen"})
                 for (const auto& p : line["parameters"])
-                    if (p.value("name", "") == name && p["value"].is_string()) entry += " " + p["value"].get<std::string>();
+                    if (p.value("name", "") == name && p.contains("value") && p["value"].is_string())
+                        entry += " " + p["value"].get<std::string>();
         if (line.contains("enabled")) entry += " " + line["enabled"].dump();
         lines.push_back(entry);
     }
@@ -442,11 +443,14 @@ void WinAndNoteTheEnd(PlaySession& play, const std::shared_ptr<EndedGame>& ended
 // game take about 12 s of the program's clock, so the spacing is longer than the default 10 s.
 constexpr double Spacing = 20.0;
 
-TEST(AdsModuleEndGameTest, AnInterstitialBeforeTheFirstResultNoneWithinTheSpacingThenOneAgain)
+class AdsModuleEndGameTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AdsModuleEndGameTest, AnInterstitialBeforeTheFirstResultNoneWithinTheSpacingThenOneAgain)
 {
     PlaySetup setup;
+    setup.portrait = GetParam();
     setup.savedGame = NearWinRecord();
-    PlaySession play("adsmodule_endgame", std::move(setup));
+    PlaySession play(setup.portrait ? "adsmodule_endgame_portrait" : "adsmodule_endgame_landscape", std::move(setup));
     const fs::path remote = play.DataDir() / "remote_config.json";
     std::ofstream(remote) << R"({"AdsConfig": {"EndGameBeforeResultsInterstitialProbability": 1, "NewGameInterstitialProbability": 0,)"
                       R"( "MinSecondsBetweenInterstitials": 20}})";
@@ -484,6 +488,9 @@ TEST(AdsModuleEndGameTest, AnInterstitialBeforeTheFirstResultNoneWithinTheSpacin
     EXPECT_EQ(Count(analytics, "ad_revenue interstitial"), 2) << Joined(analytics);
     EXPECT_TRUE(Simulator::Violations().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdsModuleEndGameTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Portrait" : "Landscape"; });
 
 // ---- Consent -------------------------------------------------------------------------------------
 
@@ -573,6 +580,7 @@ struct StoredAnswer {
     engine::SystemLanguage language;
     bool portrait;
     const char* key;   // the consent record left
+    bool given;        // its answer
     bool footer;
 };
 
@@ -585,7 +593,7 @@ TEST_P(AdsModuleStoredConsentTest, TheFooterFollowsTheRecordedAnswer)
     engine::Application::SetSystemLanguageForTests(c.language);
     PlaySetup setup;
     setup.portrait = c.portrait;
-    setup.records = {{c.key, c.footer ? GdprGiven : R"({"ConsentGiven":false})"}};
+    setup.records = {{c.key, c.given ? GdprGiven : R"({"ConsentGiven":false})"}};
     PlaySession play(std::string("adsmodule_stored_") + c.name, std::move(setup));
     const auto watch = StartAds(play);
     play.Frames(60);
@@ -622,9 +630,11 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, AdsModuleStoredConsentTest,
     ::testing::Values(
         // Withdrawn in an earlier run in France: never shown.
-        StoredAnswer{"withdrawn_fr", "FR", engine::SystemLanguage::French, false, "gdpr", false},
+        StoredAnswer{"withdrawn_fr", "FR", engine::SystemLanguage::French, false, "gdpr", false, false},
         // Accepted in Japan, now in Germany: no GDPR answer recorded, the footer shows.
-        StoredAnswer{"accepted_elsewhere_de", "DE", engine::SystemLanguage::German, true, "DefaultConsentProvider", true}),
+        StoredAnswer{"accepted_elsewhere_de", "DE", engine::SystemLanguage::German, true, "DefaultConsentProvider", true, true},
+        // Withdrawn in Japan: only European rules ban the footer.
+        StoredAnswer{"withdrawn_jp", "JP", engine::SystemLanguage::Japanese, false, "DefaultConsentProvider", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Damaged records ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The program started over a store of an earlier version: the older consent record migrates, and
-// damaged older or debug records never stop the game from being dealt.
+// damaged older or debug records never stop the game from being dealt; a store from a run under
+// other rules read under European ones.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,41 @@ TEST_F(OlderStore, DamagedOlderAndDebugRecordsStillDeal)
     EXPECT_FALSE(Record(after, "Games_Normal").is_null());
     const std::string log = ReadAll(dataDir / "log.txt");
     EXPECT_NE(log.find("'dgpr'"), std::string::npos) << log;
+}
+
+// A player who accepted the terms where they are accepted on their own (Japan) and then plays under
+// European rules (the country read differently in a later run): the terms stay accepted, no GDPR
+// answer is recorded and none is asked, and the footer banner shows, its adverts asked without
+// personal data.
+TEST_F(OlderStore, AStoreAcceptedOutsideEuropeKeepsItsTermsAndTheFooterUnderEuropeanRules)
+{
+    ::setenv("KV_COUNTRY", "JP", 1);
+    const nlohmann::json first = RunOver(nlohmann::json::object());
+    EXPECT_EQ(Record(first, "terms").value("ConsentGiven", false), true);
+    EXPECT_EQ(Record(first, "DefaultConsentProvider").value("ConsentGiven", false), true);
+
+    ::setenv("KV_COUNTRY", "DE", 1);
+    fs::remove_all(dataDir / "outbox");
+    const e2e::ProgramRun run = e2e::RunProgram(KV_SOLITAIRE_PATH, {"--data-dir", dataDir.string(), "--frames", "300"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json after = nlohmann::json::parse(ReadAll(dataDir / "prefs.json"), nullptr, false);
+    EXPECT_EQ(Record(after, "terms").value("ConsentGiven", false), true);
+    EXPECT_FALSE(after.contains("gdpr")) << "nothing is given or recorded under European rules by itself";
+    EXPECT_FALSE(Record(after, "Games_Normal").is_null());
+    const std::string log = ReadAll(dataDir / "log.txt");
+    EXPECT_NE(log.find("Create consent provider: GdprConsentProvider"), std::string::npos) << log;
+
+    bool footerShown = false, loadedWithoutConsent = false;
+    std::istringstream ads(ReadAll(dataDir / "outbox" / "ads.jsonl"));
+    for (std::string text; std::getline(ads, text);) {
+        const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        if (!line.is_object()) continue;
+        footerShown = footerShown || (line.value("call", "") == "show" && line.value("format", "") == "banner");
+        if (line.value("call", "") == "consent" && line.value("setter", "") == "AppLovin.SetHasUserConsent")
+            loadedWithoutConsent = line.contains("value") && line["value"] == false;
+    }
+    EXPECT_TRUE(footerShown) << ReadAll(dataDir / "outbox" / "ads.jsonl");
+    EXPECT_TRUE(loadedWithoutConsent);
 }
 
 } // namespace

@@ -34,10 +34,13 @@ float UnitsPerPixel(const engine::RectTransform& rect)
     return UIManager::ScreenToCanvasWidthRatio();
 }
 
-// The side of a popup where the room for its advert was made.
+// Where in a popup the room for its advert was made: along its bottom or right edge, or (the
+// confirmations) centred a distance below the popup's centre, in its units.
 class MrecRoom : public engine::Component {
 public:
-    bool below = true;
+    enum class Place { Below, Right, BelowCentre };
+    Place place = Place::Below;
+    float belowCentre = 0.0f;
 };
 
 // The popup grew by `growth` (its units); each child with a fixed anchor on that axis moves so
@@ -91,17 +94,23 @@ bool PopupAds::OfferMrec(BasePopup& popup)
     if (!displayer || !rect || !Module()) return false;
     const engine::Rect onScreen = rect->ScreenBounds();
     if (const MrecRoom* room = popup.GetGameObject().GetComponent<MrecRoom>()) {
-        // Centred in the room's other direction, the margin in from the popup's edge; the
+        // Measured from where the popup lies now: a popup in an uneven safe area is not centred
+        // on the screen. Centred across the room, the margin in from the popup's edge; the
         // displayer's custom place counts from a medium rectangle centred on the screen.
         const engine::Vector2 m = korvet::MediumBannerDisplayer::MediumRectBannerScreenSize();
-        const float margin = rect->Size().x > 0.0f ? roomMargin * onScreen.width / rect->Size().x : 0.0f;
-        const float height = static_cast<float>(engine::Screen::Height());
-        const float top = height - onScreen.YMax();   // the popup's top edge, counted down from the screen's
-        engine::Vector2 corner = room->below ? engine::Vector2{onScreen.Center().x - m.x / 2.0f, top + onScreen.height - margin - m.y}
-                                             : engine::Vector2{onScreen.XMax() - margin - m.x, top + onScreen.height / 2.0f - m.y / 2.0f};
-        const engine::Vector2 centred = korvet::MediumBannerDisplayer::GetBuildTargetOffset({0.0f, 0.0f});
+        const float perUnit = rect->Size().x > 0.0f ? onScreen.width / rect->Size().x : 0.0f;
+        const float margin = roomMargin * perUnit;
+        const float top = static_cast<float>(engine::Screen::Height()) - onScreen.YMax();   // counted down
+        const float middle = top + onScreen.height / 2.0f;
+        engine::Vector2 centre{onScreen.Center().x, middle};
+        switch (room->place) {
+        case MrecRoom::Place::Below: centre.y = top + onScreen.height - margin - m.y / 2.0f; break;
+        case MrecRoom::Place::Right: centre.x = onScreen.XMax() - margin - m.x / 2.0f; break;
+        case MrecRoom::Place::BelowCentre: centre.y = middle + std::trunc(room->belowCentre * perUnit); break;
+        }
+        const engine::Vector2 screenCentre{static_cast<float>(engine::Screen::Width()) / 2.0f, static_cast<float>(engine::Screen::Height()) / 2.0f};
         displayer->_mediumBannerPosition = korvet::MediumBannerPosition::CUSTOM;
-        displayer->CustomBannerPosition = {std::round(corner.x - centred.x), std::round(corner.y - centred.y)};
+        displayer->CustomBannerPosition = {std::trunc(centre.x - screenCentre.x), std::trunc(centre.y - screenCentre.y)};
         return displayer->TryToShow({});
     }
     // The displayer turns the size back into pixels by the game canvas's ratios; the popup's own
@@ -147,6 +156,10 @@ bool PopupAds::SizeConfirmation(BasePopup& popup, float bannerYLocalPosition, fl
     if (auto* displayer = popup.GetGameObject().GetComponent<korvet::MediumBannerDisplayer>()) {
         displayer->_mediumBannerPosition = korvet::MediumBannerPosition::CUSTOM;
         displayer->CustomBannerPosition = {0.0f, std::trunc(k * bannerYLocalPosition / widthRatio)};
+        // The same place, taken again from the popup's own centre when the advert is shown.
+        auto& room = popup.GetGameObject().AddComponent<MrecRoom>();
+        room.place = MrecRoom::Place::BelowCentre;
+        room.belowCentre = bannerYLocalPosition;
     }
     return true;
 }
@@ -185,7 +198,7 @@ bool PopupAds::MakeRoomForMrec(BasePopup& popup)
     // The content keeps its place against the top edge when the room is below, against the left
     // edge when it is to the right (and its centre across).
     KeepChildren(*rect, growth, below ? engine::Vector2{0.0f, growth.y / 2.0f} : engine::Vector2{-growth.x / 2.0f, 0.0f});
-    popup.GetGameObject().AddComponent<MrecRoom>().below = below;
+    popup.GetGameObject().AddComponent<MrecRoom>().place = below ? MrecRoom::Place::Below : MrecRoom::Place::Right;
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace solitaire::testing {
 namespace {
@@ -50,7 +52,10 @@ struct ScreenCase {
     const char* name;
     int width, height;
     korvet::DeviceLanguage language;
+    float leftCutOut = 0.0f;   // canvas units the popups' safe area leaves out on the left
 };
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
 
 struct Carrier {
     const char* name;
@@ -95,6 +100,13 @@ protected:
         korvet::testing::ResetLibraryState();
         scene = std::make_unique<PopupScene>(GetParam().width, GetParam().height, true);
         engine::Application::SetSystemLanguageForTests(GetParam().language);
+        if (GetParam().leftCutOut > 0.0f) {
+            // As the game's: the popups open in a panel fitted to the safe area.
+            engine::GameObject& area = engine::CreateUiObject("SafeArea", &scene->manager->PopupCanvas->GetTransform());
+            engine::RectTransform& rect = engine::EnsureRectTransform(area);
+            rect.Stretch();
+            rect.SetOffsetMin({GetParam().leftCutOut, 0.0f});
+        }
         engine::Resources::SetRoots({KV_BUILD_RESOURCES_DIR, KV_SOURCE_RESOURCES_DIR});
         korvet::Localization::CreateInstance()->Initialize(
             std::make_shared<korvet::LocalizationLoaderResources>(std::vector<std::string>{"Localization/Default"}), true,
@@ -231,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PopupMrecTest,
                                            ScreenCase{"LandscapeGerman", 1280, 800, korvet::DeviceLanguage::German},
                                            ScreenCase{"PortraitGerman", 450, 900, korvet::DeviceLanguage::German},
                                            ScreenCase{"LandscapeJapanese", 1280, 800, korvet::DeviceLanguage::Japanese},
-                                           ScreenCase{"PortraitJapanese", 450, 900, korvet::DeviceLanguage::Japanese}),
+                                           ScreenCase{"PortraitJapanese", 450, 900, korvet::DeviceLanguage::Japanese},
+                                           ScreenCase{"LandscapeNotch", 1280, 800, korvet::DeviceLanguage::English, 120.0f},
+                                           ScreenCase{"PortraitNotch", 450, 900, korvet::DeviceLanguage::English, 60.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
