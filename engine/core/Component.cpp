@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/EngineInternal.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void Component::SetName(std::string value) { gameObject->SetName(std::move(value
 void Component::SetEnabled(bool value)
 {
     if (enabled == value) return;
+    HierarchyChanges::Note();
     enabled = value;
     EngineAccess::RefreshState(*this);
 }

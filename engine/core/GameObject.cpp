@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/EngineInternal.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -56,6 +57,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent)
     transform->gameObject = &object;
     object.components.push_back(std::move(transform));
     detail::RegisterComponent(*object.transform);
+    HierarchyChanges::Note();
     if (parent) object.transform->SetParent(parent, false);
     EngineAccess::RefreshState(*object.transform);
     return object;
@@ -72,9 +74,16 @@ bool GameObject::ActiveInHierarchy() const
 void GameObject::SetActive(bool value)
 {
     if (activeSelf == value) return;
+    HierarchyChanges::Note();
     const bool before = ActiveInHierarchy();
     activeSelf = value;
     if (before != ActiveInHierarchy()) EngineAccess::RefreshSubtree(*this, value);
+}
+
+void GameObject::SetLayer(int value)
+{
+    if (layer != value) HierarchyChanges::Note();
+    layer = value;
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component)
@@ -82,6 +91,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
     Component& added = *component;
     added.gameObject = this;
     components.push_back(std::move(component));
+    HierarchyChanges::Note();
     detail::RegisterComponent(added);
     EngineAccess::RefreshState(added);
     return added;
@@ -89,6 +99,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
 
 Transform& GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement)
 {
+    HierarchyChanges::Note();
     Transform* old = transform;
     Transform& fresh = *replacement;
     fresh.gameObject = this;
@@ -143,6 +154,7 @@ void Destroy(Object* object)
         }
     }
     EngineAccess::MarkPendingDestroy(*object);
+    HierarchyChanges::Note();
     detail::GetWorld().destroyQueue.push_back(object->GetObjectId());
 }
 
@@ -164,6 +176,7 @@ bool EngineAccess::IsRunning(const Component& component) { return component.enab
 
 void EngineAccess::RunDestroyCallbacks(Component& c)
 {
+    HierarchyChanges::Note();
     MarkPendingDestroy(c);
     if (c.enabledCalled) {
         c.enabledCalled = false;
@@ -238,6 +251,7 @@ void EngineAccess::RefreshSubtree(GameObject& object, bool activating)
 void EngineAccess::DestroyComponentNow(Component& component)
 {
     if (dynamic_cast<Transform*>(&component) != nullptr) return;
+    HierarchyChanges::Note();
     const ObjectId id = component.GetObjectId();
     RunDestroyCallbacks(component);
     if (Object::Find(id) == nullptr) return;
@@ -249,6 +263,7 @@ void EngineAccess::DestroyComponentNow(Component& component)
 
 void EngineAccess::DestroyGameObjectNow(GameObject& root)
 {
+    HierarchyChanges::Note();
     const ObjectId rootId = root.GetObjectId();
     std::unordered_set<std::uint32_t> done;
     // Callbacks may add children; go round until the subtree has no object left without them.
@@ -288,6 +303,7 @@ void EngineAccess::DestroyGameObjectNow(GameObject& root)
 
 void EngineAccess::MoveToScene(GameObject& root, Scene& target)
 {
+    HierarchyChanges::Note();
     std::vector<ObjectId> ids;
     SubtreePreOrder(root, ids);
     for (ObjectId id : ids) {
@@ -390,6 +406,7 @@ void ProcessDestroyQueue()
 
 void DestroySceneObjectsNow(Scene& scene)
 {
+    HierarchyChanges::Note();
     for (int round = 0; round < 16 && scene.ObjectCount() > 0; ++round) {
         std::vector<ObjectId> roots;
         for (GameObject* root : scene.GetRootGameObjects()) roots.push_back(root->GetObjectId());

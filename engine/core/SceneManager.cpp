@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ namespace detail {
 
 void ResetWorld()
 {
+    HierarchyChanges::Note();
     World& world = GetWorld();
     world.activeScene.reset();
     world.persistentScene.reset();

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 
 float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 } // namespace
 
@@ -25,18 +28,22 @@ Transform::~Transform()
 
 void Transform::SetLocalPosition(const Vector3& value)
 {
+    if (!Same(value, localPosition)) HierarchyChanges::Note();
     localPosition = value;
     NotifyChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& value)
 {
-    localRotation = value.Normalized();
+    const Quaternion next = value.Normalized();
+    if (!Same(next, localRotation)) HierarchyChanges::Note();
+    localRotation = next;
     NotifyChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& value)
 {
+    if (!Same(value, localScale)) HierarchyChanges::Note();
     localScale = value;
     NotifyChanged();
 }
@@ -85,6 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         Log::Warning("cannot parent \"" + GetName() + "\" under itself or one of its descendants");
         return;
     }
+    HierarchyChanges::Note();
     GameObject& object = GetGameObject();
     const bool wasActive = object.ActiveInHierarchy();
     const Vector3 worldPosition = Position();
@@ -171,6 +179,7 @@ void Transform::SetSiblingIndex(std::size_t index)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    HierarchyChanges::Note();
     NotifyChanged();
 }
 

@@ -89,6 +89,9 @@ public:
     void PopClip();
 
     void Append(const DrawList& other);
+    // The same commands in the same order, every value exactly equal (texture pointers by
+    // identity, not their pixels).
+    bool SameAs(const DrawList& other) const;
     void Clear() { commands.clear(); }
 
     const std::vector<DrawCommand>& Commands() const { return commands; }

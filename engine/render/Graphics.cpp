@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -122,43 +123,7 @@ void SortedCameras(std::vector<Camera*>& cameras) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-// Exact comparisons: a change too small for the engine's approximate equality may still move a
-// pixel.
-bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
-bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
 bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool Same(const DrawQuad& a, const DrawQuad& b) {
-    return a.texture == b.texture && Same(a.corners[0], b.corners[0]) && Same(a.corners[1], b.corners[1]) &&
-           Same(a.corners[2], b.corners[2]) && Same(a.corners[3], b.corners[3]) && Same(a.uv, b.uv) &&
-           Same(a.color, b.color);
-}
-bool Same(const TextRun& a, const TextRun& b) {
-    return a.size == b.size && a.style == b.style && Same(a.color, b.color) && Same(a.position, b.position) &&
-           a.text == b.text && a.font == b.font;
-}
-bool Same(const DrawTriangles& a, const DrawTriangles& b) {
-    if (a.texture != b.texture || a.vertices.size() != b.vertices.size() || a.indices != b.indices) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
-        const DrawVertex& u = a.vertices[i];
-        const DrawVertex& v = b.vertices[i];
-        if (!Same(u.position, v.position) || !Same(u.uv, v.uv) || !Same(u.color, v.color)) {
-            return false;
-        }
-    }
-    return true;
-}
-bool Same(const ClipPush& a, const ClipPush& b) { return Same(a.rect, b.rect); }
-bool Same(const ClipPop&, const ClipPop&) { return true; }
-
-bool Same(const DrawCommand& a, const DrawCommand& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    return std::visit([&b](const auto& x) { return Same(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
-}
 
 // The identity and pixel version of every texture a list draws, in order.
 using TextureStamp = std::pair<std::uint64_t, std::uint32_t>;
@@ -211,6 +176,7 @@ void Graphics::ResetForTests() {
 void Graphics::SetRenderer(std::unique_ptr<Renderer> next) {
     renderer = next ? std::move(next) : std::make_unique<HeadlessRenderer>(Screen::Width(), Screen::Height());
     invalid = true;
+    HierarchyChanges::Note();                               // text is measured by the renderer's fonts
 }
 
 int Graphics::AddScreenLayer(int order, LayerFill fill) {
@@ -256,17 +222,10 @@ void Graphics::BuildFrame(DrawList& out) {
 bool Graphics::SameAsLastDrawn(const DrawList& frame, const Color& clear) {
     StampTextures(frame, scratch->building);
     if (!hasDrawn || invalid || renderer->WantsAnotherPass() || !Same(clear, lastClear) ||
-        frame.Size() != lastFrame.Size() || scratch->building != scratch->drawn) {
+        scratch->building != scratch->drawn) {
         return false;
     }
-    const auto& a = frame.Commands();
-    const auto& b = lastFrame.Commands();
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!Same(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return frame.SameAs(lastFrame);
 }
 
 void Graphics::RenderFrame() {

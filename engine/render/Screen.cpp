@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/HierarchyChanges.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -44,17 +46,25 @@ void Screen::SetSize(int width, int height) {
     }
     state.width = width;
     state.height = height;
+    HierarchyChanges::Note();             // every canvas's rectangle follows the screen
     ResizedEvent().Invoke(width, height);
 }
 
-void Screen::SetDeviceClass(DeviceClass deviceClass) { State().deviceClass = deviceClass; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+void Screen::SetDeviceClass(DeviceClass deviceClass) {
+    if (State().deviceClass != deviceClass) HierarchyChanges::Note();
+    State().deviceClass = deviceClass;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    if (State().orientation != orientation) HierarchyChanges::Note();
+    State().orientation = orientation;
+}
 
 Event<int, int>& Screen::Resized() { return ResizedEvent(); }
 
 void Screen::ResetForTests() {
     State() = ScreenState{};
     ResizedEvent().Clear();
+    HierarchyChanges::Note();
 }
 
 }  // namespace engine

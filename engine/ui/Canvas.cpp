@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -44,6 +45,7 @@ void Canvas::SetScaleFactor(float value)
     if (!(value > 0.0f) || value == scaleFactor)
         return;
     scaleFactor = value;
+    HierarchyChanges::Note();
     if (IsRootCanvas())
         UpdateRootRect();
 }
@@ -124,6 +126,13 @@ void Canvas::UpdateRootRect()
     if (current.sizeDelta.x != p.sizeDelta.x || current.sizeDelta.y != p.sizeDelta.y ||
         current.anchorMin != p.anchorMin || current.anchorMax != p.anchorMax || current.pivot != p.pivot)
         rect->SetPlacement(p);
+}
+
+void Canvas::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(sortingOrder);
+    out.Add(overrideSorting);
+    out.Add(referencePixelsPerUnit);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases()

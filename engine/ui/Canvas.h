@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/DrawState.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace engine {
 
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas : public Component, public IDrawStateSource {
 public:
     ~Canvas() override;
 
@@ -43,6 +44,8 @@ public:
 
     // Enabled root canvases on active objects in draw order: ascending sorting order, then creation.
     static std::vector<Canvas*> RootCanvases();
+
+    void WriteDrawState(DrawStateWriter& out) const override;
 
 protected:
     void Awake() override;

@@ -3,6 +3,12 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+void CanvasGroup::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(alpha);
+    out.Add(ignoreParentGroups);
+}
 namespace {
 
 template <class Visit>

@@ -5,12 +5,13 @@
 // up to a group that ignores its parents.
 
 #include "engine/core/Component.h"
+#include "engine/ui/DrawState.h"
 
 namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IDrawStateSource {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -21,6 +22,8 @@ public:
     static float GroupAlpha(const GameObject& object);
     static bool GroupsAllowInteraction(const GameObject& object);
     static bool GroupsBlockRaycasts(const GameObject& object);
+
+    void WriteDrawState(DrawStateWriter& out) const override;
 };
 
 } // namespace engine

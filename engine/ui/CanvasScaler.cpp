@@ -9,6 +9,15 @@
 
 namespace engine {
 
+void CanvasScaler::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(uiScaleMode);
+    out.Add(scaleFactor);
+    out.Add(referenceResolution);
+    out.Add(matchWidthOrHeight);
+    out.Add(referencePixelsPerUnit);
+}
+
 float CanvasScaler::ScaleForScreen(const Vector2& screen, const Vector2& reference, float match)
 {
     if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f))

@@ -6,10 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/DrawState.h"
 
 namespace engine {
 
-class CanvasScaler : public Component {
+class CanvasScaler : public Component, public IDrawStateSource {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -27,6 +28,7 @@ public:
     float PixelsToCanvasUnits() const { return 1.0f / CurrentScale(); }
 
     void Apply();                                       // hands the scale to the canvas now
+    void WriteDrawState(DrawStateWriter& out) const override;
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,12 @@ namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
+void Graphic::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(color);
+    out.Add(tint);
+}
+
 Color Graphic::DrawColor(float groupAlpha) const
 {
     Color c = color * tint;

@@ -8,13 +8,14 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/DrawState.h"
 
 namespace engine {
 
 class RectTransform;
 struct UiDrawContext;
 
-class Graphic : public Component {
+class Graphic : public Component, public IDrawStateSource {
 public:
     Color color = Color::White();
     Color tint = Color::White();
@@ -30,6 +31,9 @@ public:
     virtual void Populate(const UiDrawContext& context) = 0;
     // Beyond lying inside the rectangle: does the point (element space) take the pointer?
     virtual bool RaycastLocal(const Vector2& /*localPoint*/) const { return true; }
+
+    // The colour and tint; a derived type adds every field of its own that shows.
+    void WriteDrawState(DrawStateWriter& out) const override;
 };
 
 } // namespace engine

@@ -10,6 +10,16 @@
 
 namespace engine {
 
+void Image::WriteDrawState(DrawStateWriter& out) const
+{
+    Graphic::WriteDrawState(out);
+    out.Add(sprite);
+    out.Add(overrideSprite);
+    out.Add(type);
+    out.Add(border);
+    out.Add(preserveAspect);
+}
+
 Vector2 Image::NativeSize() const
 {
     const Sprite& s = ActiveSprite();

@@ -34,6 +34,7 @@ public:
     void SetNativeSize();                   // sizes the rectangle to NativeSize
 
     void Populate(const UiDrawContext& context) override;
+    void WriteDrawState(DrawStateWriter& out) const override;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;

@@ -6,6 +6,18 @@
 #include <algorithm>
 
 namespace engine {
+
+void LayoutElement::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(ignoreLayout);
+    out.Add(minWidth);
+    out.Add(minHeight);
+    out.Add(preferredWidth);
+    out.Add(preferredHeight);
+    out.Add(flexibleWidth);
+    out.Add(flexibleHeight);
+    out.Add(layoutPriority);
+}
 namespace {
 
 float Property(const RectTransform& rect, float (ILayoutElement::*getter)() const)

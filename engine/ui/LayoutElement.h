@@ -11,6 +11,7 @@
 //   controllers parents first), then the heights, so a height may depend on a width.
 
 #include "engine/core/Component.h"
+#include "engine/ui/DrawState.h"
 #include "engine/ui/LayoutMath.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ public:
 };
 
 // Overrides what an object offers to its layout group; -1 leaves a value to the other elements.
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer, public IDrawStateSource {
 public:
     bool ignoreLayout = false;              // the group leaves the object alone
     float minWidth = -1.0f;
@@ -67,6 +68,7 @@ public:
     float FlexibleHeight() const override { return flexibleHeight; }
     int LayoutPriority() const override { return layoutPriority; }
     bool IgnoreLayout() const override { return ignoreLayout; }
+    void WriteDrawState(DrawStateWriter& out) const override;
 };
 
 // The combined sizes an object offers along `axis` (0 width, 1 height); preferred is at least min.

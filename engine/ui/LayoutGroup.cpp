@@ -10,6 +10,39 @@ namespace engine {
 
 // ---- LayoutGroup ------------------------------------------------------------------------------------
 
+void LayoutGroup::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(padding);
+    out.Add(childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::WriteDrawState(DrawStateWriter& out) const
+{
+    LayoutGroup::WriteDrawState(out);
+    out.Add(spacing);
+    out.Add(childForceExpandWidth);
+    out.Add(childForceExpandHeight);
+    out.Add(childControlWidth);
+    out.Add(childControlHeight);
+}
+
+void GridLayoutGroup::WriteDrawState(DrawStateWriter& out) const
+{
+    LayoutGroup::WriteDrawState(out);
+    out.Add(cellSize);
+    out.Add(spacing);
+    out.Add(startCorner);
+    out.Add(startAxis);
+    out.Add(constraint);
+    out.Add(constraintCount);
+}
+
+void ContentSizeFitter::WriteDrawState(DrawStateWriter& out) const
+{
+    out.Add(horizontalFit);
+    out.Add(verticalFit);
+}
+
 RectTransform* LayoutGroup::OwnRect() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const

@@ -21,7 +21,7 @@ struct RectOffset {
     float Vertical() const { return top + bottom; }
 };
 
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public Component, public ILayoutElement, public ILayoutController, public IDrawStateSource {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -32,6 +32,8 @@ public:
     float MinHeight() const override { return totals[1].min; }
     float PreferredHeight() const override { return totals[1].preferred; }
     float FlexibleHeight() const override { return totals[1].flexible; }
+    // The padding and alignment; each kind of group adds its own fields.
+    void WriteDrawState(DrawStateWriter& out) const override;
 
 protected:
     std::vector<RectTransform*> RectChildren() const;
@@ -58,6 +60,7 @@ public:
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1); }
+    void WriteDrawState(DrawStateWriter& out) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : isVertical(vertical) {}
@@ -97,6 +100,7 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
+    void WriteDrawState(DrawStateWriter& out) const override;
 
     // Columns and rows the children take in the current rectangle.
     void CellCounts(int& columns, int& rows) const;
@@ -107,7 +111,7 @@ private:
 };
 
 // Sizes its own rectangle to what the object's layout elements (a group, a label) ask for.
-class ContentSizeFitter : public Component, public ILayoutSelfController {
+class ContentSizeFitter : public Component, public ILayoutSelfController, public IDrawStateSource {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
@@ -116,6 +120,7 @@ public:
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
+    void WriteDrawState(DrawStateWriter& out) const override;
 
 private:
     void Fit(int axis);

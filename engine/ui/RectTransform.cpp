@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ void RectTransform::Apply(const RectPlacement& next)
     // Layout passes set the same values every frame; only a change moves anything.
     if (Same(next, placement))
         return;
+    HierarchyChanges::Note();
     const bool onlyMoved = Same(next.anchorMin, placement.anchorMin) && Same(next.anchorMax, placement.anchorMax) &&
                            Same(next.pivot, placement.pivot) && Same(next.sizeDelta, placement.sizeDelta);
     placement = next;

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace engine {
@@ -37,11 +38,20 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
     return output;
 }
 
-// Where a point of `from`'s space lies in `to`'s space (both under one canvas).
-Vector2 ToSpace(const RectTransform& from, const RectTransform& to, const Vector2& point)
+// Where a point of `from`'s space lies in `to`'s space (both under one canvas): through the
+// transforms between them when `to` lies above `from`, so a view shrunk to nothing above it (a
+// closed window at scale 0) still knows where its content is; else through the screen. Nothing
+// when the screen point cannot be mapped back.
+std::optional<Vector2> ToSpace(const RectTransform& from, const RectTransform& to, const Vector2& point)
 {
+    Vector3 p{point.x, point.y, 0.0f};
+    const Transform* t = &from;
+    for (; t != nullptr && t != &to; t = t->Parent())
+        p = Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()).MultiplyPoint3x4(p);
+    if (t == &to)
+        return Vector2{p.x, p.y};
     const Vector3 screen = from.LocalToScreenMatrix().MultiplyPoint3x4(Vector3{point.x, point.y, 0.0f});
-    return to.ScreenToLocalPoint(Vector2{screen.x, screen.y}).value_or(Vector2{});
+    return to.ScreenToLocalPoint(Vector2{screen.x, screen.y});
 }
 
 } // namespace
@@ -66,11 +76,13 @@ Rect ScrollRect::ContentBounds() const
     if (c == nullptr || view == nullptr)
         return Rect{};
     const Rect r = c->GetRect();
-    const Vector2 a = ToSpace(*c, *view, Vector2{r.x, r.y});
-    const Vector2 b = ToSpace(*c, *view, Vector2{r.XMax(), r.YMax()});
-    Rect bounds = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    // Content smaller than the view counts as view-sized, pinned where its pivot puts it.
+    const auto a = ToSpace(*c, *view, Vector2{r.x, r.y});
+    const auto b = ToSpace(*c, *view, Vector2{r.XMax(), r.YMax()});
     const Rect v = ViewBounds();
+    if (!a || !b)
+        return v;                           // nowhere to be seen: taken as fitting, nothing moves
+    Rect bounds = Rect::MinMax(std::min(a->x, b->x), std::min(a->y, b->y), std::max(a->x, b->x), std::max(a->y, b->y));
+    // Content smaller than the view counts as view-sized, pinned where its pivot puts it.
     const Vector2 pivot = c->Pivot();
     if (bounds.width < v.width) {
         const float excess = v.width - bounds.width;

@@ -20,6 +20,22 @@ Text::Key Text::CurrentKey() const
                pixelScale,  fontStyle, alignment, wrap,      richText,    autoSize};
 }
 
+void Text::WriteDrawState(DrawStateWriter& out) const
+{
+    Graphic::WriteDrawState(out);
+    out.Add(text);
+    out.Add(font);
+    out.Add(fontSize);
+    out.Add(fontStyle);
+    out.Add(alignment);
+    out.Add(wrap);
+    out.Add(lineSpacing);
+    out.Add(richText);
+    out.Add(autoSize);
+    out.Add(minFontSize);
+    out.Add(maxFontSize);
+}
+
 std::vector<RichTextSpan> Text::Spans(float size) const
 {
     auto spans = ParseRichText(text, Color::White(), size, richText);

@@ -38,6 +38,7 @@ public:
     std::optional<std::string> FindIntersectingLink(const Vector2& screenPoint);
 
     void Populate(const UiDrawContext& context) override;
+    void WriteDrawState(DrawStateWriter& out) const override;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,43 @@ namespace {
 
 int layerToken = 0;
 bool layerInstalled = false;
+
+// The last pass of the screen layer and what it was made from.
+struct KeptLayer {
+    bool valid = false;
+    std::uint64_t changes = 0;                     // the hierarchy's change count after the pass
+    DrawList commands;
+    std::vector<const IDrawStateSource*> sources;  // every draw-state source under the canvases
+    DrawStateWriter state;                         // what they wrote after the pass
+    DrawStateWriter scratch;
+    long long passes = 0;
+};
+
+KeptLayer& Kept()
+{
+    static KeptLayer kept;
+    return kept;
+}
+
+void CollectSources(Transform& t, std::vector<const IDrawStateSource*>& out)
+{
+    GameObject& object = t.GetGameObject();
+    if (!object.ActiveSelf())
+        return;
+    for (const auto& component : object.Components()) {
+        if (const auto* source = dynamic_cast<const IDrawStateSource*>(component.get()))
+            out.push_back(source);
+    }
+    for (Transform* child : t.Children())
+        CollectSources(*child, out);
+}
+
+void WriteState(const std::vector<const IDrawStateSource*>& sources, DrawStateWriter& out)
+{
+    out.Clear();
+    for (const IDrawStateSource* source : sources)
+        source->WriteDrawState(out);
+}
 
 // Lives inside the screen layer: when the renderer drops its layers (a reset), the interface
 // knows it must add its layer again.
@@ -67,10 +105,7 @@ void UiSystem::Install()
 {
     if (!layerInstalled) {
         auto sentinel = std::make_shared<LayerSentinel>();
-        layerToken = Graphics::Instance().AddScreenLayer(kScreenLayerOrder, [sentinel](DrawList& out) {
-            UpdateCanvases();
-            Draw(out);
-        });
+        layerToken = Graphics::Instance().AddScreenLayer(kScreenLayerOrder, [sentinel](DrawList& out) { DrawLayer(out); });
     }
     EventSystem::Instance().Install();
 }
@@ -80,6 +115,7 @@ void UiSystem::ResetForTests()
     if (layerInstalled)
         Graphics::Instance().RemoveScreenLayer(layerToken);
     layerToken = 0;
+    Kept() = KeptLayer{};
     EventSystem::ResetForTests();
 }
 
@@ -95,6 +131,37 @@ void UiSystem::UpdateCanvases()
         });
     }
 }
+
+void UiSystem::DrawLayer(DrawList& out)
+{
+    KeptLayer& kept = Kept();
+    if (kept.valid && kept.changes == HierarchyChanges::Count()) {
+        WriteState(kept.sources, kept.scratch);
+        if (kept.scratch.Bytes() == kept.state.Bytes()) {
+            out.Append(kept.commands);
+            return;
+        }
+    }
+    ++kept.passes;
+    UpdateCanvases();
+    kept.commands.Clear();
+    Draw(kept.commands);
+    // The sources of every canvas, and the groups above a canvas (their alpha reaches it).
+    kept.sources.clear();
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        for (const Transform* above = canvas->GetTransform().Parent(); above != nullptr; above = above->Parent()) {
+            for (CanvasGroup* group : above->GetGameObject().GetComponents<CanvasGroup>())
+                kept.sources.push_back(group);
+        }
+        CollectSources(canvas->GetTransform(), kept.sources);
+    }
+    WriteState(kept.sources, kept.state);
+    kept.changes = HierarchyChanges::Count();
+    kept.valid = true;
+    out.Append(kept.commands);
+}
+
+long long UiSystem::LayerPasses() { return Kept().passes; }
 
 void UiSystem::ForEachGraphic(Canvas& root, const GraphicVisitor& visit)
 {

@@ -101,5 +101,24 @@ TEST_F(ScrollRectTest, ContentShorterThanTheViewDoesNotScroll)
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f);
 }
 
+// A closed window shrunk to nothing (scale 0 above the view) cannot map screen points back; its
+// content must stay where it is instead of springing towards a wrong edge frame after frame.
+TEST_F(ScrollRectTest, ContentStaysPutWhileTheViewIsShrunkToNothing)
+{
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    GameObject& window = MakeRect(scroll->GetTransform().Parent()->GetGameObject().GetTransform(), {0, 0}, {400, 400}, "Window");
+    scroll->GetTransform().SetParent(&window.GetTransform(), false);
+    content->SetAnchoredPosition({0, 100});
+    pump->Run(1);
+    const Vector2 placed = content->AnchoredPosition();
+    window.GetTransform().SetLocalScale({0, 0, 0});
+    pump->Run(60);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, placed.x);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, placed.y);
+    window.GetTransform().SetLocalScale({1, 1, 1});
+    pump->Run(60);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 100.0f);
+}
+
 } // namespace
 } // namespace engine
