@@ -1,6 +1,6 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -12,9 +12,9 @@ namespace engine {
 
 namespace {
 
-std::future<std::unique_ptr<SdlMixerAudioBackend>>& Opening()
+std::future<std::unique_ptr<SdlAudioBackend>>& Opening()
 {
-    static std::future<std::unique_ptr<SdlMixerAudioBackend>> opening;
+    static std::future<std::unique_ptr<SdlAudioBackend>> opening;
     return opening;
 }
 
@@ -23,7 +23,7 @@ std::future<std::unique_ptr<SdlMixerAudioBackend>>& Opening()
 void Audio::OpenDeviceInBackground()
 {
     TakeOpenedDevice(true);
-    Opening() = std::async(std::launch::async, [] { return SdlMixerAudioBackend::Open(); });
+    Opening() = std::async(std::launch::async, [] { return SdlAudioBackend::Open(); });
 }
 
 void Audio::TakeOpenedDevice(bool wait)
@@ -42,7 +42,7 @@ void Audio::TakeOpenedDevice(bool wait)
 bool Audio::OpenDevice()
 {
     TakeOpenedDevice(true);
-    if (auto device = SdlMixerAudioBackend::Open()) {
+    if (auto device = SdlAudioBackend::Open()) {
         backend = std::move(device);
         return true;
     }

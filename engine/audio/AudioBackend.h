@@ -1,6 +1,6 @@
 #pragma once
 
-// Where sound goes: a device (SDL_mixer) or nowhere (the silent backend, used without an audio
+// Where sound goes: a device (SDL audio, mixed by the backend) or nowhere (the silent backend, used without an audio
 // device, in tests and off-screen runs). Main thread only.
 
 namespace engine {

@@ -22,7 +22,7 @@ public:
     // line naming `name`, for anything else or a damaged file.
     static std::optional<AudioClip> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
-    // The clip as a 16-bit PCM WAV file again (what the mixer backend hands to SDL_mixer).
+    // The clip as a 16-bit PCM WAV file again.
     std::vector<std::uint8_t> ToWav() const;
 
     const std::string& Name() const { return name; }

@@ -10,9 +10,6 @@ namespace solver {
 
 SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& givenRules, const SearchRun& run)
 {
-    relaxation = run.relaxation;
-    original = &layout;
-    lostWhenRelaxed = false;
     rules = givenRules;
     drawOneFree = rules.drawCount == 1 && rules.recycleLimit < 0;
     SolverResult result;
@@ -31,17 +28,16 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     aborted = false;
 
     // A table with a card that can never leave its pile needs no search.
-    const bool won = !Deadlocked() && Search();
+    const bool won = !Deadlocked() && Search(true);
     result.nodes = nodes;
     result.mostMoves = mostMoves;
     if (won) {
         result.status = SolverStatus::Winnable;
         result.line = Line();
     } else {
-        result.status = aborted && !lostWhenRelaxed ? SolverStatus::Undecided : SolverStatus::Unwinnable;
+        result.status = aborted ? SolverStatus::Undecided : SolverStatus::Unwinnable;
     }
     path.clear();
-    original = nullptr;
     return result;
 }
 
@@ -76,7 +72,7 @@ bool SolverSearch::Finish()
     return true;
 }
 
-bool SolverSearch::Search()
+bool SolverSearch::Search(bool covers)
 {
     const std::size_t mark = path.size();
     PlaySafeMoves();
@@ -94,22 +90,19 @@ bool SolverSearch::Search()
         UndoTo(mark);
         return false;
     }
-    if (++nodes > budget || (stop != nullptr && (nodes & 1023) == 0 && stop->load(std::memory_order_relaxed))) {
+    // The stop flag is read at the first position and every 1,024 after it.
+    if (++nodes > budget || (stop != nullptr && (nodes & 1023) == 1 && stop->load(std::memory_order_relaxed))) {
         aborted = true;
         UndoTo(mark);
         return false;
     }
-    if (relaxation.search != nullptr && nodes == relaxation.after) {
-        const SearchRun looser{std::min(relaxation.budget, budget - nodes), stop, noise, Relaxation{}};
-        const SolverResult relaxed = relaxation.search->Run(*original, relaxation.rules, looser);
-        nodes += relaxed.nodes;
-        mostMoves = std::max(mostMoves, relaxed.mostMoves);
-        if (relaxed.status == SolverStatus::Unwinnable) {
-            lostWhenRelaxed = true;
-            aborted = true;
-            UndoTo(mark);
-            return false;
-        }
+    // A card that can never come off the card under it ends the search here. Only a move that
+    // laid a card on another or took one from a foundation can have stranded one; under rules
+    // other than the loosest, whose positions are cheaper, it runs every second level only (the
+    // children of a stranded position are lost too, and their own check mostly sees it).
+    if (covers && (drawOneFree || depth % 2 == 0) && Stranded()) {
+        UndoTo(mark);
+        return false;
     }
     if (moveLists.size() <= depth) {
         moveLists.emplace_back();
@@ -120,10 +113,12 @@ bool SolverSearch::Search()
     ++depth;
     for (const Move& move : moves) {
         const std::size_t before = path.size();
+        bool laid = false;
         for (int p = 0; p < move.size; ++p) {
             Apply(move.parts[p]);
+            laid = laid || (move.parts[p].kind != TableauToFoundation && move.parts[p].kind != TalonToFoundation);
         }
-        if (Search()) {
+        if (Search(laid)) {
             --depth;
             return true;
         }
@@ -178,8 +173,29 @@ std::vector<SolverAction> SolverSearch::Line() const
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint64_t FirstProbe = 20'000;
-constexpr std::uint64_t ProbeShare = 4;
+
+constexpr std::uint64_t ProbeUnit = 10'000;
+constexpr std::uint64_t ProbeShare = 4;   // of the budget, at most, for the short searches
+// Of the budget, at most, for the search under the loosest rules (thirds): most tables the main
+// search could still decide are won there quickly, and proofs of loss there take the most.
+constexpr std::uint64_t RelaxedThirds = 2;
+
+// The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ... (`index` from 1): restarts
+// of these lengths lose at most a small factor against the best fixed length, whatever it is.
+std::uint64_t Luby(std::uint64_t index)
+{
+    for (;;) {
+        std::uint64_t k = 1;
+        while ((std::uint64_t{1} << k) - 1 < index) {
+            ++k;
+        }
+        if ((std::uint64_t{1} << k) - 1 == index) {
+            return std::uint64_t{1} << (k - 1);
+        }
+        index -= (std::uint64_t{1} << (k - 1)) - 1;
+    }
+}
+
 } // namespace
 
 KlondikeSolver::KlondikeSolver() : KlondikeSolver(Options{}) {}
@@ -193,38 +209,52 @@ KlondikeSolver::~KlondikeSolver() = default;
 
 SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules& rules)
 {
-    // A quarter of the budget goes first to short searches, each twice as long as the one before
-    // and each with its own move-order noise: a winnable table whose first choices lead into a
-    // large lost part of the tree is often won by one of them, and one that runs out of moves
-    // within its budget has proved the table lost as well as the full search would.
     std::uint64_t spent = 0;
     std::size_t mostMoves = 0;
+    auto total = [&](SolverResult result) {
+        result.nodes += spent;
+        result.mostMoves = std::max(result.mostMoves, mostMoves);
+        return result;
+    };
+
+    // Up to a quarter of the budget goes first to short searches of the Luby lengths, each with
+    // its own move-order noise: a winnable table whose first choices lead into a large lost part
+    // of the tree is often won by one of them, and one that runs out of moves within its budget
+    // has proved the table lost as well as the full search would.
     std::uint64_t noise = solver::NoiseSeed;
-    for (std::uint64_t budget = FirstProbe; spent + budget <= options.nodeBudget / ProbeShare; budget *= 2) {
-        noise = solver::Mix(noise + budget);
-        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, solver::Relaxation{}});
+    for (std::uint64_t k = 1;; ++k) {
+        const std::uint64_t budget = ProbeUnit * Luby(k);
+        if (spent + budget > options.nodeBudget / ProbeShare) {
+            break;
+        }
+        noise = solver::Mix(noise + k);
+        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise});
         spent += probed.nodes;
         mostMoves = std::max(mostMoves, probed.mostMoves);
+        probed.nodes = 0;
         if (probed.status != SolverStatus::Undecided || (options.stop != nullptr && options.stop->load())) {
-            probed.nodes = spent;
-            probed.mostMoves = mostMoves;
-            return probed;
+            return total(probed);
         }
     }
 
-    // Draw one with free recycling allows every line any other rule set allows and its search
-    // is by far the smallest, so a table it cannot win is lost under every rule set: a search
-    // under other rules that has not decided after an eighth of its budget asks it, once.
+    // Draw one with free recycling allows every line any other rule set allows, so a table it
+    // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
+    // winnable table quickly. Under other rules it is asked next, with up to two thirds of the
+    // budget.
     const SolverRules loosest{1, -1};
-    const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent);
-    solver::SearchRun run{budget, options.stop, solver::NoiseSeed, solver::Relaxation{}};
     if (!(rules == loosest)) {
-        run.relaxation = solver::Relaxation{relaxedSearch.get(), loosest, options.nodeBudget / 8, options.nodeBudget / 4};
+        const std::uint64_t budget = std::min(options.nodeBudget / 3 * RelaxedThirds, options.nodeBudget - std::min(options.nodeBudget, spent));
+        SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
+        spent += relaxed.nodes;
+        mostMoves = std::max(mostMoves, relaxed.mostMoves);
+        if (relaxed.status == SolverStatus::Unwinnable) {
+            relaxed.nodes = 0;
+            return total(relaxed);
+        }
     }
-    SolverResult result = search->Run(layout, rules, run);
-    result.nodes += spent;
-    result.mostMoves = std::max(result.mostMoves, mostMoves);
-    return result;
+
+    const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent);
+    return total(search->Run(layout, rules, solver::SearchRun{budget, options.stop, solver::NoiseSeed}));
 }
 
 } // namespace solitaire

@@ -142,6 +142,95 @@ bool SolverSearch::Deadlocked() const
     return false;
 }
 
+bool SolverSearch::Stranded() const
+{
+    // Every card goes home, so every tableau card has to come off the card under it once, to free
+    // that card. A card comes off only as the lowest card of a moved run or when it goes home
+    // (riding on a lower card's run it stays on the same card), which it can only do:
+    // - face up, or as a pile's top (to be turned over);
+    // - home, as a pile's top, once every lower card of its suit came free and went home first;
+    // - onto one of the two cards it fits on, once that card is a pile's top somewhere;
+    // - a king, into an empty pile: one that is empty or whose bottom card comes off.
+    // A card comes free when it is not in the tableau (talon and foundation cards are granted
+    // that) or the card on it comes off. A card under the one that is to come off can do neither
+    // before, unless a card between them comes off first, carrying the upper one away. Granting
+    // every such condition that might hold, the cards that can come off are the least set closed
+    // under these rules; a card outside it, with a card under it, keeps the table from being won.
+    std::int8_t pileOf[52];
+    std::int8_t indexOf[52];
+    std::memset(pileOf, -1, sizeof pileOf);
+    for (int i = 0; i < 7; ++i) {
+        for (int k = 0; k < piles[i].size; ++k) {
+            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
+            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
+        }
+    }
+    bool comesOff[7][MaxPileCards + 1] = {};
+    // Whether `card` lies under the card at (i, k) for good: no card between them comes off.
+    auto under = [&](SolverCard card, int i, int k) {
+        if (pileOf[card] != i || indexOf[card] >= k) {
+            return false;
+        }
+        for (int j = indexOf[card] + 1; j < k; ++j) {
+            if (comesOff[i][j]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto freed = [&](SolverCard card) {
+        const int p = pileOf[card];
+        return p < 0 || comesOff[p][indexOf[card] + 1];
+    };
+    int left = 0; // cards with a card under them not yet known to come off
+    for (int i = 0; i < 7; ++i) {
+        comesOff[i][piles[i].size] = true; // nothing lies on a pile's top
+        left += std::max(0, piles[i].size - 1);
+    }
+    for (bool changed = true; changed && left > 0;) {
+        changed = false;
+        for (int i = 0; i < 7; ++i) {
+            const Pile& pile = piles[i];
+            for (int k = pile.size - 1; k >= 0; --k) {
+                if (comesOff[i][k]) {
+                    continue;
+                }
+                const bool top = comesOff[i][k + 1];
+                if (k < pile.down && !top) {
+                    continue;
+                }
+                const SolverCard card = pile.cards[k];
+                const int rank = CardRank(card);
+                bool can = false;
+                if (rank == 13) {
+                    for (int j = 0; j < 7 && !can; ++j) {
+                        can = j != i && (piles[j].size == 0 || comesOff[j][0]);
+                    }
+                } else {
+                    const bool red = CardIsRed(card);
+                    for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
+                        const SolverCard parent = MakeSolverCard(suit, rank + 1);
+                        can = can || (!under(parent, i, k) && freed(parent));
+                    }
+                }
+                if (!can && top) {
+                    can = true;
+                    for (int r = found[CardSuitIndex(card)] + 1; r < rank && can; ++r) {
+                        const SolverCard lower = MakeSolverCard(CardSuit(card), r);
+                        can = !under(lower, i, k) && freed(lower);
+                    }
+                }
+                if (can) {
+                    comesOff[i][k] = true;
+                    changed = true;
+                    left -= k > 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    return left > 0;
+}
+
 void SolverSearch::Generate(std::vector<Move>& moves)
 {
     moves.clear();
@@ -490,6 +579,9 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             continue;
         }
         const SolverCard card = MakeSolverCard(s + 1, found[s]);
+        if (IsSafeHome(card)) {
+            continue; // the next position would send it straight back: this one again
+        }
         int targets[2];
         const int n = targetsFor(card, targets);
         for (int t = 0; t < n; ++t) {

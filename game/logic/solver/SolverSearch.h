@@ -60,22 +60,11 @@ struct Step {
 // The search itself: one compact table changed in place by Apply and restored by Undo.
 class SolverSearch;
 
-// A second search, under looser rules, that a search runs once it has spent `after` positions:
-// when the table is lost even there, it is lost under the search's own rules too.
-struct Relaxation {
-    SolverSearch* search = nullptr;
-    SolverRules rules;
-    std::uint64_t after = 0;
-    std::uint64_t budget = 0;
-};
-
-// How one search runs: its node budget, the stop flag, the seed of its move-order noise and the
-// relaxation it may ask.
+// How one search runs: its node budget, the stop flag and the seed of its move-order noise.
 struct SearchRun {
     std::uint64_t budget = 0;
     const std::atomic<bool>* stop = nullptr;
     std::uint64_t noiseSeed = 0;
-    Relaxation relaxation;
 };
 
 class SolverSearch {
@@ -84,13 +73,17 @@ public:
 
 private:
     bool Load(const SolverLayout& layout);
-    bool Search();
+    // `covers`: whether the move that led here laid a card on another or took one from a foundation.
+    bool Search(bool covers);
     void PlaySafeMoves();
     bool IsSafeHome(SolverCard card) const;
     bool CanGoHome(SolverCard card) const { return found[CardSuitIndex(card)] + 1 == CardRank(card); }
     bool Finish();
     // Whether some card can never leave its pile, so the table is lost (see the definition).
     bool Deadlocked() const;
+    // Whether some card can never come off the card under it, so that card never goes home (see
+    // the definition); a stronger check than Deadlocked, for positions inside the search.
+    bool Stranded() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     int ReachableTalon(std::uint8_t* out) const;
@@ -137,9 +130,6 @@ private:
     std::uint64_t budget = 0;
     const std::atomic<bool>* stop = nullptr;
     bool aborted = false;
-    Relaxation relaxation;
-    const SolverLayout* original = nullptr; // the table given to Run, for the relaxation
-    bool lostWhenRelaxed = false;
     std::uint64_t noise = 0;
     // One move list per search depth, kept between nodes and calls so that a node allocates
     // nothing once its depth has been reached before; a deque, so that a deeper level's list

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Resources.h"
 
@@ -112,14 +113,42 @@ TEST(AudioBackendChoice, TheDeviceOpenedInTheBackgroundTakesOverWhenReady)
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::OpenDeviceInBackground();
     const std::string first = Audio::Backend().Name();
-    EXPECT_TRUE(first == "silent" || first == "SDL_mixer") << first;
+    EXPECT_TRUE(first == "silent" || first == "SDL audio") << first;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::string(Audio::Backend().Name()) != "SDL_mixer" && std::chrono::steady_clock::now() < deadline) {
+    while (std::string(Audio::Backend().Name()) != "SDL audio" && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_STREQ(Audio::Backend().Name(), "SDL_mixer");
+    EXPECT_STREQ(Audio::Backend().Name(), "SDL audio");
     Audio::UseBackend(nullptr);                      // closes the device
     EXPECT_STREQ(Audio::Backend().Name(), "silent");
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// The device mixes at most sixteen one-shots: a voice is free again once its sound has played
+// out, and all are free after StopAll. Clips of another rate or channel count are converted.
+TEST(SdlAudioDevice, SixteenVoicesFreedWhenTheirSoundEndsOrAllStop)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::Open();
+    ASSERT_NE(device, nullptr);
+    const AudioClip long_("long", 44100, 2, std::vector<std::int16_t>(44100 * 2 * 30, 1000));   // 30 s
+    const AudioClip shortMono("short", 22050, 1, std::vector<std::int16_t>(220, -1000));         // 10 ms
+    for (int i = 0; i < SdlAudioBackend::Voices; ++i) {
+        EXPECT_TRUE(device->PlayOneShot(long_, 0.5f)) << i;
+    }
+    EXPECT_FALSE(device->PlayOneShot(shortMono, 1.0f)) << "a seventeenth shot has no voice";
+    device->StopAll();
+    for (int i = 0; i < SdlAudioBackend::Voices; ++i) {
+        EXPECT_TRUE(device->PlayOneShot(shortMono, 1.0f)) << i;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool again = false;
+    while (!again && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        again = device->PlayOneShot(long_, 1.0f);
+    }
+    EXPECT_TRUE(again) << "short shots that played out free their voices";
+    device.reset();
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -104,8 +104,9 @@ SolverLayout AceUnderTwoDeepInTheFoundations()
     return layout;
 }
 
-// The same but the three of hearts still on its foundation and a black four free: the three must
-// come back down so that the two can move off the ace.
+// The same but the three of hearts still on its foundation and a black four free: a red three must
+// come back down so that the two can move off the ace (the three of hearts, or the three of
+// diamonds once every diamond above it has been dug down onto the table).
 SolverLayout AceUnderTwoWithThreeHome()
 {
     SolverLayout layout;
@@ -172,7 +173,7 @@ TEST(KlondikeSolver, TakesACardBackFromItsFoundationWhenThatIsTheOnlyWay)
         bool tookBack = false;
         for (const SolverAction& action : result.line) {
             ASSERT_TRUE(played.Apply(action, rules)) << action.ToString();
-            tookBack = tookBack || (SolverPile::IsFoundation(action.from) && action.card == MakeSolverCard(1, 3));
+            tookBack = tookBack || (SolverPile::IsFoundation(action.from) && (action.card == MakeSolverCard(1, 3) || action.card == MakeSolverCard(4, 3)));
         }
         EXPECT_TRUE(played.IsWon());
         EXPECT_TRUE(tookBack);
@@ -252,6 +253,77 @@ TEST(KlondikeSolver, SeesADealLostWhenACardCanNeverLeaveItsPile)
             EXPECT_EQ(result.status, SolverStatus::Unwinnable);
             EXPECT_EQ(result.nodes, 0u);
         }
+    }
+}
+
+// Cards above the given foundations, every one in the stock but those laid in the first pile.
+SolverLayout OnePileOverTheStock(std::array<int, 4> foundation, std::vector<SolverCard> pile, int faceDown)
+{
+    SolverLayout layout;
+    layout.foundation = foundation;
+    layout.tableau[0] = pile;
+    layout.faceDown[0] = faceDown;
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (SolverCard card : Ranks(suit, foundation[suit - 1] + 1)) {
+            if (std::find(pile.begin(), pile.end(), card) == pile.end()) {
+                layout.stock.push_back(card);
+            }
+        }
+    }
+    return layout;
+}
+
+// The seven of hearts lies on the eight of spades, and everything that could take it off lies
+// face down under both: the other black eight, the six of hearts before it, and the two red nines
+// the eight could move onto with it. The other cards lie over the other piles, which offer much to
+// play; the check before the search passes, and only the check inside it sees, at once, that the
+// seven never comes off.
+TEST(KlondikeSolver, SeesATableLostWhenACardCanNeverComeOffTheCardUnderIt)
+{
+    SolverLayout layout = OnePileOverTheStock(
+        {5, 7, 7, 8}, {MakeSolverCard(1, 9), MakeSolverCard(4, 9), MakeSolverCard(3, 8), MakeSolverCard(1, 6), MakeSolverCard(2, 8), MakeSolverCard(1, 7)}, 4);
+    // The other cards over six piles, the top one of each face up, so that there is much to play.
+    for (std::size_t k = 0; k < layout.stock.size(); ++k) {
+        layout.tableau[1 + k % 6].push_back(layout.stock[k]);
+    }
+    layout.stock.clear();
+    for (int pile = 1; pile < 7; ++pile) {
+        layout.faceDown[pile] = static_cast<int>(layout.tableau[pile].size()) - 1;
+    }
+    ASSERT_TRUE(layout.IsConsistent());
+    KlondikeSolver solver(KlondikeSolver::Options{200'000});
+    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}, Mode{"Vegas1", false, true},
+                            Mode{"Vegas3", true, true}}) {
+        SCOPED_TRACE(mode.name);
+        const SolverResult result = solver.Solve(layout, SolverRules::ForMode(mode.draw3, mode.vegas));
+        EXPECT_EQ(result.status, SolverStatus::Unwinnable);
+        if (!mode.draw3 && !mode.vegas) {
+            EXPECT_LE(result.nodes, 10u) << "the other piles were searched";
+        }
+    }
+}
+
+// The nine of hearts lies on the ten of clubs over the face-down ten of spades, with the seven of
+// hearts under all three: the nine can come off the ten of clubs only onto the ten of spades under
+// it, once the ten of clubs has carried it away onto the jack of diamonds.
+TEST(KlondikeSolver, WinsWhenARunCarriesACardOffTheCardsItNeeds)
+{
+    SolverLayout layout = OnePileOverTheStock(
+        {6, 9, 9, 10}, {MakeSolverCard(1, 7), MakeSolverCard(2, 10), MakeSolverCard(3, 10), MakeSolverCard(1, 9)}, 2);
+    layout.stock.erase(std::find(layout.stock.begin(), layout.stock.end(), MakeSolverCard(4, 11)));
+    layout.tableau[1] = {MakeSolverCard(4, 11)};
+    ASSERT_TRUE(layout.IsConsistent());
+    KlondikeSolver solver;
+    for (const Mode mode : {Mode{"Normal1", false, false}, Mode{"Normal3", true, false}}) {
+        SCOPED_TRACE(mode.name);
+        const SolverRules rules = SolverRules::ForMode(mode.draw3, mode.vegas);
+        const SolverResult result = solver.Solve(layout, rules);
+        ASSERT_EQ(result.status, SolverStatus::Winnable);
+        SolverLayout played = layout;
+        for (const SolverAction& action : result.line) {
+            ASSERT_TRUE(played.Apply(action, rules)) << action.ToString();
+        }
+        EXPECT_TRUE(played.IsWon());
     }
 }
 

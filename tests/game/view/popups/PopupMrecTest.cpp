@@ -123,9 +123,9 @@ protected:
         Ads::ResetForTests();
         korvet::KorvetAdsWrapper::ResetForTests();
         using korvet::testing::Script;
-        for (const char* id : {korvet::testing::BannerId, korvet::testing::MrecId, korvet::testing::InterstitialId,
-                               korvet::testing::RewardedId})
+        for (const char* id : {korvet::testing::BannerId, korvet::testing::InterstitialId, korvet::testing::RewardedId})
             Script().Fill(0.1).For(id);
+        Script().Fill(mrecLatency).For(korvet::testing::MrecId);
         // As the game does: the advert is placed in the proportions of the screen manager's canvas.
         korvet::MediumBannerDisplayer::CanvasRatios() = [] {
             return engine::Vector2{UIManager::ScreenToCanvasHeightRatio(), UIManager::ScreenToCanvasWidthRatio()};
@@ -135,7 +135,10 @@ protected:
         android.AndroidInterstitialAdUnit = korvet::testing::InterstitialId;
         android.AndroidRewardedVideoAdUnit = korvet::testing::RewardedId;
         Ads::Instance()->Initialize(android, ios, nullptr, nullptr, nullptr, nullptr, nullptr, korvet::KorvetConfig{});
-        for (int i = 0; i < 100 && !(Ads::Mrec() && Ads::Mrec()->IsAvailable()); ++i) Step();
+        for (int i = 0; i < 100 && Ads::UnsafeInstance()->Status() != korvet::ModuleStatus::Ready; ++i) Step();
+        if (mrecLatency < 1.0) {
+            for (int i = 0; i < 100 && !Ads::Mrec()->IsAvailable(); ++i) Step();
+        }
 
         renderer = engine::SdlRenderer::CreateOffscreen(GetParam().width, GetParam().height).release();
         if (renderer) engine::Graphics::Instance().SetRenderer(std::unique_ptr<engine::Renderer>(renderer));
@@ -179,6 +182,13 @@ protected:
     korvet::AppDeclinationIOS ios;
     engine::Renderer* renderer = nullptr;
     std::filesystem::path shots;
+    double mrecLatency = 0.1;   // seconds the medium rectangle takes to load
+};
+
+// The medium rectangle loads a few seconds after the module is ready.
+class PopupMrecLateTest : public PopupMrecTest {
+public:
+    PopupMrecLateTest() { mrecLatency = 3.0; }
 };
 
 TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
@@ -236,6 +246,41 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
         EXPECT_FALSE(Ads::UnsafeInstance()->IsMrecVisible());
     }
 }
+
+TEST_P(PopupMrecLateTest, APopupOpenedBeforeTheAdvertLoadedShowsNoneAndItsButtonsAtOnce)
+{
+    for (const Carrier& carrier : carriers) {
+        SCOPED_TRACE(carrier.name);
+        TearDown();   // a fresh module whose advert has not loaded yet
+        SetUp();
+        // Opened just before the advert arrives: it loads during the entrance, after the layout.
+        double requested = -1.0;
+        for (const sdk::ads::LogLine& line : Simulator::LogLines())
+            if (line.text.rfind("load {", 0) == 0 && line.text.find(korvet::testing::MrecId) != std::string::npos) requested = line.time;
+        ASSERT_GE(requested, 0.0);
+        for (int i = 0; i < 100 && Simulator::Now() < requested + mrecLatency - 0.12; ++i) Step();
+        ASSERT_FALSE(Ads::Mrec()->IsAvailable());
+        BasePopup* popup = Open(carrier.type);
+        ASSERT_NE(popup, nullptr);
+        Step(6);   // the entrance
+        ASSERT_TRUE(Ads::Mrec()->IsAvailable());
+        if (carrier.type != PopupType::END_GAME) {
+            bool usable = false;
+            for (engine::Button* button : popup->GetGameObject().GetComponentsInChildren<engine::Button>(false))
+                usable = usable || button->IsInteractable();
+            EXPECT_TRUE(usable);
+        }
+        EXPECT_FALSE(MrecOnScreen().has_value());
+        EXPECT_FALSE(Ads::UnsafeInstance()->IsMrecVisible());
+        popup->Disappear();
+        Step(20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PopupMrecLateTest,
+                         ::testing::Values(ScreenCase{"Landscape", 1280, 800, korvet::DeviceLanguage::English},
+                                           ScreenCase{"Portrait", 450, 900, korvet::DeviceLanguage::English}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, PopupMrecTest,
                          ::testing::Values(ScreenCase{"Landscape", 1280, 800, korvet::DeviceLanguage::English},
