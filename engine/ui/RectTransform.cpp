@@ -50,40 +50,22 @@ void RectTransform::Apply(const RectPlacement& next)
         PlacementChanged();
 }
 
-void RectTransform::SetAnchorMin(const Vector2& value)
+void RectTransform::ApplyField(Vector2 RectPlacement::*field, const Vector2& value)
 {
     RectPlacement next = placement;
-    next.anchorMin = value;
+    next.*field = value;
     Apply(next);
 }
 
-void RectTransform::SetAnchorMax(const Vector2& value)
-{
-    RectPlacement next = placement;
-    next.anchorMax = value;
-    Apply(next);
-}
+void RectTransform::SetAnchorMin(const Vector2& value) { ApplyField(&RectPlacement::anchorMin, value); }
 
-void RectTransform::SetPivot(const Vector2& value)
-{
-    RectPlacement next = placement;
-    next.pivot = value;
-    Apply(next);
-}
+void RectTransform::SetAnchorMax(const Vector2& value) { ApplyField(&RectPlacement::anchorMax, value); }
 
-void RectTransform::SetAnchoredPosition(const Vector2& value)
-{
-    RectPlacement next = placement;
-    next.anchoredPosition = value;
-    Apply(next);
-}
+void RectTransform::SetPivot(const Vector2& value) { ApplyField(&RectPlacement::pivot, value); }
 
-void RectTransform::SetSizeDelta(const Vector2& value)
-{
-    RectPlacement next = placement;
-    next.sizeDelta = value;
-    Apply(next);
-}
+void RectTransform::SetAnchoredPosition(const Vector2& value) { ApplyField(&RectPlacement::anchoredPosition, value); }
+
+void RectTransform::SetSizeDelta(const Vector2& value) { ApplyField(&RectPlacement::sizeDelta, value); }
 
 Vector2 RectTransform::OffsetMin() const { return engine::OffsetMin(placement); }
 Vector2 RectTransform::OffsetMax() const { return engine::OffsetMax(placement); }
@@ -177,6 +159,14 @@ RectTransform& EnsureRectTransform(GameObject& object)
     if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform()))
         return *rect;
     return object.AddComponent<RectTransform>();
+}
+
+RectTransform& CreateUiRect(std::string name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                            Vector2 size)
+{
+    RectTransform& rect = EnsureRectTransform(CreateUiObject(std::move(name), parent));
+    rect.SetPlacement({anchorMin, anchorMax, {0.5f, 0.5f}, position, size});
+    return rect;
 }
 
 Matrix4x4 LocalToScreenMatrixOf(const Transform& transform)

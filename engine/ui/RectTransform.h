@@ -78,6 +78,7 @@ private:
 class GameObject;
     Vector2 AnchorReference() const;        // the pivot's place between the anchors, parent space
     void Apply(const RectPlacement& next);
+    void ApplyField(Vector2 RectPlacement::*field, const Vector2& value);   // one field of the placement changed
     void PlacementChanged();                // local position follows, children re-place
     void ParentRectChanged();
     void SyncLocalPosition();
@@ -91,6 +92,10 @@ class GameObject;
 GameObject& CreateUiObject(std::string name, Transform* parent = nullptr);
 // The object's rectangle transform, added (in place of its plain transform) when it has none.
 RectTransform& EnsureRectTransform(GameObject& object);
+// A new object under `parent` placed by its rectangle: anchored from `anchorMin` to `anchorMax` of
+// the parent's, its pivot in its middle, at `position` from the anchors with `size` as size delta.
+RectTransform& CreateUiRect(std::string name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {},
+                            Vector2 size = {});
 
 // The matrix from a transform's space to screen pixels when it lies in a canvas (the canvas's own
 // scale and place included), else its world matrix.

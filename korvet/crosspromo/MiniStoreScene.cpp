@@ -21,19 +21,6 @@ namespace {
 
 using engine::Vector2;
 
-engine::RectTransform& Area(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                            Vector2 position = {}, Vector2 size = {})
-{
-    engine::GameObject& object = engine::CreateUiObject(name, parent);
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin(anchorMin);
-    rect.SetAnchorMax(anchorMax);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
 engine::Image& Fill(engine::RectTransform& rect, const engine::Color& color, bool raycast)
 {
     engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
@@ -46,12 +33,12 @@ void IgnoreLayout(engine::RectTransform& rect) { rect.GetGameObject().AddCompone
 
 engine::Button& ArrowButton(const std::string& name, engine::RectTransform& content, const std::string& glyph)
 {
-    engine::RectTransform& rect = Area(name, &content, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f}, {64.0f, 28.0f});
+    engine::RectTransform& rect = engine::CreateUiRect(name, &content, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f}, {64.0f, 28.0f});
     IgnoreLayout(rect);
     engine::Image& image = Fill(rect, {1.0f, 1.0f, 1.0f, 0.18f}, true);
     engine::Button& button = rect.GetGameObject().AddComponent<engine::Button>();
     button.targetGraphic = &image;
-    engine::RectTransform& label = Area("Glyph", &rect, {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::RectTransform& label = engine::CreateUiRect("Glyph", &rect, {0.0f, 0.0f}, {1.0f, 1.0f});
     engine::Text& text = label.GetGameObject().AddComponent<engine::Text>();
     text.text = glyph;
     text.fontSize = 22.0f;
@@ -74,12 +61,12 @@ void BuildIconButton(engine::GameObject& root)
     column.childControlHeight = true;
     column.childForceExpandWidth = false;
     column.childForceExpandHeight = false;
-    engine::RectTransform& iconRect = Area("Icon", &rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {90.0f, 90.0f});
+    engine::RectTransform& iconRect = engine::CreateUiRect("Icon", &rect, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {90.0f, 90.0f});
     engine::Image& icon = Fill(iconRect, engine::Color::White(), false);
     icon.preserveAspect = true;
     auto& iconElement = iconRect.GetGameObject().AddComponent<engine::LayoutElement>();
     iconElement.preferredHeight = 90.0f;
-    engine::RectTransform& nameRect = Area("Name", &rect, {0.0f, 1.0f}, {1.0f, 1.0f}, {}, {0.0f, 30.0f});
+    engine::RectTransform& nameRect = engine::CreateUiRect("Name", &rect, {0.0f, 1.0f}, {1.0f, 1.0f}, {}, {0.0f, 30.0f});
     engine::Text& name = nameRect.GetGameObject().AddComponent<engine::Text>();
     name.fontSize = 20.0f;
     name.autoSize = true;
@@ -107,28 +94,28 @@ UiMiniStoreIconsPanel& UiMiniStoreIconsPanel::BuildInScene(engine::Transform& pa
     // Drawn over the game and its popups, one canvas unit per screen pixel.
     engine::GameObject& canvasObject = engine::CreateUiObject("CrossPromoMiniStoreCanvas", &parent);
     canvasObject.AddComponent<engine::Canvas>().sortingOrder = 30;
-    engine::RectTransform& root = Area("CrossPromoMiniStore", &canvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::RectTransform& root = engine::CreateUiRect("CrossPromoMiniStore", &canvasObject.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     auto& group = root.GetGameObject().AddComponent<engine::CanvasGroup>();
     group.blocksRaycasts = false;
     group.interactable = false;
 
-    engine::RectTransform& background = Area("Background", &root, {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::RectTransform& background = engine::CreateUiRect("Background", &root, {0.0f, 0.0f}, {1.0f, 1.0f});
     Fill(background, {0.0f, 0.0f, 0.0f, 0.62f}, true);
     auto& backgroundButton = background.GetGameObject().AddComponent<engine::Button>();
     backgroundButton.transition = engine::Selectable::Transition::None;
-    engine::RectTransform& closeRect = Area("Close", &background, {1.0f, 1.0f}, {1.0f, 1.0f}, {-44.0f, -44.0f}, {56.0f, 56.0f});
+    engine::RectTransform& closeRect = engine::CreateUiRect("Close", &background, {1.0f, 1.0f}, {1.0f, 1.0f}, {-44.0f, -44.0f}, {56.0f, 56.0f});
     engine::Image& closeImage = Fill(closeRect, engine::Color::White(), true);
     closeImage.sprite = engine::TextureCache::Instance().GetSprite("UI/close");
     auto& closeButton = closeRect.GetGameObject().AddComponent<engine::Button>();
     closeButton.targetGraphic = &closeImage;
 
-    engine::RectTransform& tapToClose = Area("TapToClose", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
-    engine::RectTransform& tapToCloseLandscape = Area("TapToCloseLandscape", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
+    engine::RectTransform& tapToClose = engine::CreateUiRect("TapToClose", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
+    engine::RectTransform& tapToCloseLandscape = engine::CreateUiRect("TapToCloseLandscape", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
 
-    engine::RectTransform& content = Area("Content", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600.0f, 300.0f});
+    engine::RectTransform& content = engine::CreateUiRect("Content", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600.0f, 300.0f});
     Fill(content, {0.11f, 0.16f, 0.20f, 0.97f}, true);
     auto& grid = content.GetGameObject().AddComponent<engine::GridLayoutGroup>();
-    engine::RectTransform& title = Area("Title", &content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 30.0f}, {600.0f, 48.0f});
+    engine::RectTransform& title = engine::CreateUiRect("Title", &content, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 30.0f}, {600.0f, 48.0f});
     IgnoreLayout(title);
     engine::Text& titleText = title.GetGameObject().AddComponent<engine::Text>();
     titleText.fontSize = 32.0f;
@@ -140,13 +127,13 @@ UiMiniStoreIconsPanel& UiMiniStoreIconsPanel::BuildInScene(engine::Transform& pa
     engine::Button& expand = ArrowButton("ExpandArrow", content, "\u25BC");
     engine::Button& shrink = ArrowButton("ShrinkArrow", content, "\u25B2");
 
-    engine::RectTransform& contentLandscape = Area("ContentLandscape", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600.0f, 300.0f});
+    engine::RectTransform& contentLandscape = engine::CreateUiRect("ContentLandscape", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600.0f, 300.0f});
     Fill(contentLandscape, {0.11f, 0.16f, 0.20f, 0.97f}, true);
     contentLandscape.GetGameObject().AddComponent<engine::RectMask2D>();
     auto& scroll = contentLandscape.GetGameObject().AddComponent<engine::ScrollRect>();
     scroll.vertical = false;
     scroll.viewport = &contentLandscape;
-    engine::RectTransform& rowRect = Area("Row", &contentLandscape, {0.0f, 0.0f}, {0.0f, 1.0f});
+    engine::RectTransform& rowRect = engine::CreateUiRect("Row", &contentLandscape, {0.0f, 0.0f}, {0.0f, 1.0f});
     rowRect.SetPivot({0.0f, 0.5f});
     auto& row = rowRect.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
     row.childForceExpandWidth = false;
@@ -154,7 +141,7 @@ UiMiniStoreIconsPanel& UiMiniStoreIconsPanel::BuildInScene(engine::Transform& pa
     row.childAlignment = engine::TextAnchor::MiddleLeft;
     rowRect.GetGameObject().AddComponent<engine::ContentSizeFitter>().horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
     scroll.content = &rowRect;
-    engine::RectTransform& contentPortrait = Area("ContentPortrait", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
+    engine::RectTransform& contentPortrait = engine::CreateUiRect("ContentPortrait", &root, {0.5f, 0.5f}, {0.5f, 0.5f});
 
     engine::GameObject& object = root.GetGameObject();
     auto& factory = object.AddComponent<UiMiniStoreIconsPanelFactory>();

@@ -257,17 +257,11 @@ engine::Event<>* UiMoreGamesIconsPanel::OnInitialize() { return _initializer.Get
 UiMoreGamesIconsPanel& UiMoreGamesIconsPanel::BuildInScene(engine::Transform& parent, float width, float height)
 {
     engine::BuildBatch batch;
-    engine::GameObject& object = engine::CreateUiObject("MoreGamesStrip", &parent);
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin({0.5f, 0.5f});
-    rect.SetAnchorMax({0.5f, 0.5f});
-    rect.SetSizeDelta({width, height});
+    engine::GameObject& object =
+        engine::CreateUiRect("MoreGamesStrip", &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {width, height}).GetGameObject();
     // The view clips the row, which scrolls sideways.
-    engine::GameObject& view = engine::CreateUiObject("View", &object.GetTransform());
-    engine::RectTransform& viewRect = engine::EnsureRectTransform(view);
-    viewRect.SetAnchorMin({0.0f, 0.0f});
-    viewRect.SetAnchorMax({1.0f, 1.0f});
-    viewRect.SetSizeDelta({0.0f, 0.0f});
+    engine::RectTransform& viewRect = engine::CreateUiRect("View", &object.GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    engine::GameObject& view = viewRect.GetGameObject();
     view.AddComponent<engine::RectMask2D>();
     engine::Image& catcher = view.AddComponent<engine::Image>();
     catcher.color = {1.0f, 1.0f, 1.0f, 0.06f};
@@ -275,12 +269,9 @@ UiMoreGamesIconsPanel& UiMoreGamesIconsPanel::BuildInScene(engine::Transform& pa
     scroll.vertical = false;
     scroll.movementType = engine::ScrollRect::MovementType::Clamped;
     scroll.viewport = &viewRect;
-    engine::GameObject& row = engine::CreateUiObject("Row", &view.GetTransform());
-    engine::RectTransform& rowRect = engine::EnsureRectTransform(row);
-    rowRect.SetAnchorMin({0.0f, 0.0f});
-    rowRect.SetAnchorMax({0.0f, 1.0f});
+    engine::RectTransform& rowRect = engine::CreateUiRect("Row", &view.GetTransform(), {0.0f, 0.0f}, {0.0f, 1.0f});
     rowRect.SetPivot({0.0f, 0.5f});
-    rowRect.SetSizeDelta({0.0f, 0.0f});
+    engine::GameObject& row = rowRect.GetGameObject();
     auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
     layout.spacing = 14.0f;
     layout.padding = {10.0f, 10.0f, 6.0f, 6.0f};
@@ -302,13 +293,7 @@ UiMoreGamesIconsPanel& UiMoreGamesIconsPanel::BuildInScene(engine::Transform& pa
         button.targetGraphic = &hit;
         auto place = [&root](const char* name, engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 position,
                              engine::Vector2 size) -> engine::GameObject& {
-            engine::GameObject& child = engine::CreateUiObject(name, &root.GetTransform());
-            engine::RectTransform& r = engine::EnsureRectTransform(child);
-            r.SetAnchorMin(anchorMin);
-            r.SetAnchorMax(anchorMax);
-            r.SetSizeDelta(size);
-            r.SetAnchoredPosition(position);
-            return child;
+            return engine::CreateUiRect(name, &root.GetTransform(), anchorMin, anchorMax, position, size).GetGameObject();
         };
         const float side = cell * 0.7f;
         engine::GameObject& shadowObject = place("Shadow", {0.5f, 1.0f}, {0.5f, 1.0f}, {3.0f, -side * 0.5f - 5.0f}, {side, side});

@@ -52,13 +52,7 @@ engine::GameObject& Page(const std::string& name, engine::GameObject& root)
 // A child of `size` centred horizontally, `y` below the page's top edge.
 engine::GameObject& TopAnchored(const std::string& name, engine::GameObject& page, engine::Vector2 size, float y)
 {
-    engine::GameObject& object = engine::CreateUiObject(name, &page.GetTransform());
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin({0.5f, 1.0f});
-    rect.SetAnchorMax({0.5f, 1.0f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({0.0f, y});
-    return object;
+    return engine::CreateUiRect(name, &page.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, size).GetGameObject();
 }
 
 engine::Button& PanelButton(const std::string& name, engine::GameObject& page, float y, const std::string& text)

@@ -18,6 +18,7 @@
 #include "korvet/playerdata/cloud/DataCloud.h"
 #include "korvet/playerdata/cloud/LocalCloud.h"
 #include "tests/e2e/CloudRecords.h"
+#include "tests/e2e/ProgramRunTest.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -45,20 +46,13 @@ std::optional<korvet::DataCloud::DataInfo> Mirrored(const fs::path& dataDir, con
     return std::nullopt;
 }
 
-class CloudSave : public ::testing::Test {
+class CloudSave : public e2e::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        root = fs::path(::testing::TempDir()) / ("e2e_cloud_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::setenv("LANG", "en_US.UTF-8", 1);   // the terms are accepted without the agreement screen
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
+    CloudSave() : ProgramRunTest("e2e_cloud") {}
     void TearDown() override
     {
         engine::testing::ResetEngine();
-        fs::remove_all(root);
+        ProgramRunTest::TearDown();
     }
     e2e::ProgramRun Run(const fs::path& dataDir)
     {
@@ -66,7 +60,6 @@ protected:
     }
     // Saves and syncs a record through the cloud save, on the store of `dataDir`.
     static void SaveRecord(const fs::path& dataDir, const std::string& text) { ASSERT_TRUE(e2e::SaveCloudRecord(dataDir, TestId, text)); }
-    fs::path root;
 };
 
 TEST_F(CloudSave, ARecordSurvivesRunsOfTheProgram)

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "korvet/core/data/DataCache.h"
+#include "tests/e2e/ProgramRunTest.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -20,18 +21,14 @@ namespace {
 
 using e2e::ReadAll;
 
-class EngagementRun : public ::testing::Test {
+class EngagementRun : public e2e::ProgramRunTest {
 protected:
+    EngagementRun() : ProgramRunTest("e2e_engagement") {}
     void SetUp() override
     {
-        root = fs::path(::testing::TempDir()) / ("e2e_engagement_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::setenv("LANG", "en_US.UTF-8", 1);
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        ProgramRunTest::SetUp();
         ::unsetenv("KV_NOTIFICATIONS");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static e2e::ProgramRun Run(const fs::path& dataDir, std::vector<std::string> extra = {})
     {
@@ -65,7 +62,6 @@ protected:
         }
     }
 
-    fs::path root;
 };
 
 TEST_F(EngagementRun, EveryStartReplacesTheThirtyNineReminders)

@@ -21,6 +21,7 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/testing/FramePump.h"
 #include "korvet/core/data/DataCache.h"
+#include "tests/e2e/ProgramRunTest.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -59,22 +60,14 @@ solitaire::CardDistribution FixedDeal()
 }
 
 
-class GamePersistence : public ::testing::Test {
+class GamePersistence : public e2e::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        root = fs::path(::testing::TempDir()) / ("e2e_persistence_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        // A US locale: the terms are accepted without the agreement screen, as on a first start there.
-        ::setenv("LANG", "en_US.UTF-8", 1);
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
+    GamePersistence() : ProgramRunTest("e2e_persistence") {}
     void TearDown() override
     {
         engine::testing::ResetEngine();
         korvet::DataCache::ResetForTests();
-        fs::remove_all(root);
+        ProgramRunTest::TearDown();
     }
 
     e2e::ProgramRun Run(const fs::path& dataDir)
@@ -110,7 +103,6 @@ protected:
 
     void CheckDamagedRecords(const std::vector<std::string>& keys);
 
-    fs::path root;
 };
 
 TEST_F(GamePersistence, TheGameInProgressComesBackRunAfterRun)

@@ -4,6 +4,7 @@
 // both orientations and in languages with long words and CJK glyphs, and damaged records are set
 // aside without keeping the game from dealing.
 #include "tests/e2e/PlaySession.h"
+#include "tests/e2e/ProgramRunTest.h"
 #include "tests/e2e/CloudRecords.h"
 #include "tests/e2e/RunProgram.h"
 
@@ -180,22 +181,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayerDataPages,
                                            PagesScreen{"landscape_japanese", false, engine::SystemLanguage::Japanese}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class PlayerDataRecords : public ::testing::Test {
+class PlayerDataRecords : public ::e2e::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        root = fs::path(::testing::TempDir()) / ("e2e_playerdata_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::setenv("LANG", "en_US.UTF-8", 1);   // the terms are accepted without the agreement screen
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
+    PlayerDataRecords() : ProgramRunTest("e2e_playerdata") {}
     void TearDown() override
     {
         engine::testing::ResetEngine();
-        fs::remove_all(root);
+        ProgramRunTest::TearDown();
     }
-    fs::path root;
 };
 
 TEST_F(PlayerDataRecords, TheInitialCoinsAreGrantedOnce)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "korvet/core/data/DataCache.h"
+#include "tests/e2e/ProgramRunTest.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -48,19 +49,14 @@ bool HasDealtGame(const fs::path& dataDir)
     return game.contains("buy");
 }
 
-class RemoteConfigRun : public ::testing::Test {
+class RemoteConfigRun : public e2e::ProgramRunTest {
 protected:
+    RemoteConfigRun() : ProgramRunTest("e2e_remote") {}
     void SetUp() override
     {
-        root = fs::path(::testing::TempDir()) / ("e2e_remote_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        // A US locale: the terms are accepted without the agreement screen.
-        ::setenv("LANG", "en_US.UTF-8", 1);
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        ProgramRunTest::SetUp();
         ::unsetenv("KV_REMOTE_CONFIG");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     e2e::ProgramRun Run(const fs::path& dataDir, const std::string& source, int frames = 90)
     {
@@ -68,8 +64,6 @@ protected:
         if (!source.empty()) arguments.insert(arguments.end(), {"--remote-config", source});
         return e2e::RunProgram(KV_SOLITAIRE_PATH, arguments);
     }
-
-    fs::path root;
 };
 
 } // namespace

@@ -65,14 +65,7 @@ engine::GameObject& ScreenCanvas(const std::string& name)
 // A child rectangle of a fixed size (canvas units) centred in its parent.
 engine::GameObject& Centered(const std::string& name, engine::GameObject& parent, engine::Vector2 size)
 {
-    engine::GameObject& object = engine::CreateUiObject(name, &parent.GetTransform());
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin({0.5f, 0.5f});
-    rect.SetAnchorMax({0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return object;
+    return engine::CreateUiRect(name, &parent.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size).GetGameObject();
 }
 
 // A child rectangle spanning (anchorMin..anchorMax) of its parent, inset by `inset` canvas units.

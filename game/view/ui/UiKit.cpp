@@ -18,14 +18,7 @@ namespace solitaire::ui {
 engine::GameObject& Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
                          engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size)
 {
-    engine::GameObject& object = engine::CreateUiObject(name, parent);
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin(anchorMin);
-    rect.SetAnchorMax(anchorMax);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return object;
+    return engine::CreateUiRect(name, parent, anchorMin, anchorMax, position, size).GetGameObject();
 }
 
 engine::Image& Panel(engine::GameObject& object, const engine::Color& color, const std::string& sprite)

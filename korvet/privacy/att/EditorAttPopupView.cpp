@@ -17,13 +17,7 @@ constexpr int PromptSortingOrder = 90;   // above the game's popups, below the d
 
 engine::GameObject& Centred(const std::string& name, engine::Transform& parent, engine::Vector2 size, float y)
 {
-    engine::GameObject& object = engine::CreateUiObject(name, &parent);
-    engine::RectTransform& rect = engine::EnsureRectTransform(object);
-    rect.SetAnchorMin({0.5f, 0.5f});
-    rect.SetAnchorMax({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({0.0f, y});
-    return object;
+    return engine::CreateUiRect(name, &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, size).GetGameObject();
 }
 
 engine::Text& Label(engine::GameObject& object, const std::string& text, float fontSize)

@@ -60,6 +60,16 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsRectangle)
     ExpectCorners(Rect(badge), {1195, 875, 40, 20});
 }
 
+TEST_F(RectTransformTest, ACreatedRectIsPlacedByItsAnchorsPositionAndSizeAroundItsMiddle)
+{
+    Canvas& canvas = MakeCanvas();
+    RectTransform& corner = CreateUiRect("Corner", &canvas.GetTransform(), {1, 1}, {1, 1}, {-50, -30}, {40, 20});
+    ExpectCorners(corner, {1210, 760, 40, 20});
+    RectTransform& strip = CreateUiRect("Strip", &canvas.GetTransform(), {0, 0}, {1, 0}, {0, 25}, {-40, 50});
+    ExpectCorners(strip, {20, 0, 1240, 50});
+    EXPECT_EQ(strip.GetTransform().Parent(), &canvas.GetTransform());
+}
+
 TEST_F(RectTransformTest, WritingTheLocalPositionMovesTheAnchoredPosition)
 {
     Canvas& canvas = MakeCanvas();
