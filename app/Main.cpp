@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include <malloc.h>
+
 #include "app/Presentation.h"
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
@@ -30,6 +32,10 @@
 
 int main(int argc, char** argv)
 {
+    // Large blocks (decoded pictures, their resampled copies, decode buffers) get pages of their
+    // own, given back when freed. By default glibc raises this threshold once such a block is
+    // freed and keeps the later ones in its heap, whose pages then stay resident after use.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const app::ParsedOptions parsed = app::ParseProgramOptions(app::ArgumentsOf(argc, argv));
     if (!parsed.Ok()) {
         std::cerr << "solitaire: " << parsed.error << "\nTry 'solitaire --help'.\n";

@@ -39,7 +39,8 @@ Texture::Texture(int w, int h, TextureFormat f, bool mips)
 Texture::Texture(Texture&& other) noexcept
     : name(std::move(other.name)), filterMode(other.filterMode), width(other.width), height(other.height),
       format(other.format), mipmaps(other.mipmaps), id(other.id), version(other.version),
-      pixels(std::move(other.pixels)) {
+      pixels(std::move(other.pixels)), decode(std::move(other.decode)) {
+    other.decode = nullptr;
     other.id = NextId();          // the moved-from husk must not alias this texture's GPU copy
     other.width = 0;
     other.height = 0;
@@ -56,6 +57,8 @@ Texture& Texture::operator=(Texture&& other) noexcept {
         id = other.id;
         version = other.version;
         pixels = std::move(other.pixels);
+        decode = std::move(other.decode);
+        other.decode = nullptr;
         other.id = NextId();
         other.width = 0;
         other.height = 0;
@@ -227,11 +230,32 @@ Texture Texture::Reduced(int w, int h) const {
     return copy;
 }
 
+Texture Texture::Deferred(int w, int h, std::function<std::optional<Texture>()> decode) {
+    Texture texture(0, 0);
+    texture.width = std::max(0, w);
+    texture.height = std::max(0, h);
+    texture.decode = std::move(decode);
+    return texture;
+}
+
+void Texture::DecodeNow() const {
+    const std::function<std::optional<Texture>()> source = std::move(decode);
+    decode = nullptr;
+    std::optional<Texture> decoded = source ? source() : std::nullopt;
+    if (decoded && decoded->width == width && decoded->height == height) {
+        pixels = std::move(decoded->pixels);
+        return;
+    }
+    Log::Warning("image \"" + name + "\" cannot be decoded at " + std::to_string(width) + "x" + std::to_string(height) +
+                 "; it shows nothing");
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
 Texture Texture::Clone() const {
     Texture copy(width, height, format, mipmaps);
     copy.name = name;
     copy.filterMode = filterMode;
-    copy.pixels = pixels;
+    copy.pixels = Pixels();
     return copy;
 }
 
@@ -239,6 +263,7 @@ Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return Color{0.0f, 0.0f, 0.0f, 0.0f};
     }
+    Realize();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return Color{pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, pixels[i + 3] / 255.0f};
 }
@@ -247,6 +272,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return;
     }
+    Realize();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     pixels[i] = ToByte(color.r);
     pixels[i + 1] = ToByte(color.g);

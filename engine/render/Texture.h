@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,11 @@ public:
     // The pixel size a PNG says it has, read from its header without decoding; nothing when the
     // bytes do not start as a PNG.
     static std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& bytes);
+    // A `width` x `height` picture whose pixels `decode` gives when they are first read or
+    // written: a picture that is never drawn is never decoded. Pixels `decode` cannot give (a
+    // damaged file, another size) read as clear, said once in the log.
+    static Texture Deferred(int width, int height, std::function<std::optional<Texture>()> decode);
+    bool IsDecoded() const { return !decode; }
     Texture Clone() const;
     // The texture at `width` x `height` (smaller than the area it is made from), each pixel the
     // average of the pixels it covers, in premultiplied alpha so transparent edges do not darken.
@@ -51,8 +57,14 @@ public:
     // ---- Pixels (x from the left, y from the top; out-of-range reads give clear, writes are ignored)
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& color);
-    const std::vector<std::uint8_t>& Pixels() const { return pixels; }   // width * height * 4 bytes
-    std::vector<std::uint8_t>& MutablePixels() { return pixels; }        // call Apply() afterwards
+    const std::vector<std::uint8_t>& Pixels() const {                     // width * height * 4 bytes
+        Realize();
+        return pixels;
+    }
+    std::vector<std::uint8_t>& MutablePixels() {                          // call Apply() afterwards
+        Realize();
+        return pixels;
+    }
     void Apply() { ++version; }                                           // publish pixel changes
 
     std::string name;
@@ -65,7 +77,16 @@ private:
     bool mipmaps = false;
     std::uint64_t id = 0;
     std::uint32_t version = 0;
-    std::vector<std::uint8_t> pixels;
+    void Realize() const {
+        if (decode) {
+            DecodeNow();
+        }
+    }
+    void DecodeNow() const;
+    // A deferred picture's pixels are filled in by the first read: they and their source change
+    // then, the picture it shows does not.
+    mutable std::vector<std::uint8_t> pixels;
+    mutable std::function<std::optional<Texture>()> decode;   // set until a deferred picture is decoded
 };
 
 // RGBA pixels of the area (sx, sy, sw, sh) of `texture` averaged down to dw x dh, as `Reduced`.

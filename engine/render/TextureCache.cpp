@@ -35,8 +35,16 @@ TextureCache::Entry& TextureCache::Load(const std::string& name) {
         const auto limit = limits.find(name);
         auto full = Texture::PngSize(*bytes);
         std::optional<Texture> texture;
-        if (full && limit != limits.end()) {
-            texture = Texture::Decode(*bytes, name, limit->second.width, limit->second.height);
+        if (full) {
+            // The header gives the size: the pixels are decoded when first drawn (a closed
+            // panel's pictures, a theme's spare ones never are).
+            const Size kept = limit != limits.end()
+                                  ? Size{std::min(full->first, limit->second.width), std::min(full->second, limit->second.height)}
+                                  : Size{full->first, full->second};
+            texture = Texture::Deferred(kept.width, kept.height, [encoded = std::move(*bytes), name, kept] {
+                return Texture::Decode(encoded, name, kept.width, kept.height);
+            });
+            texture->name = name;
         } else if ((texture = Texture::Decode(*bytes, name))) {
             full = std::pair<int, int>{texture->Width(), texture->Height()};
             if (limit != limits.end() && (texture->Width() > limit->second.width || texture->Height() > limit->second.height)) {

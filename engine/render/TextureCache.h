@@ -2,7 +2,9 @@
 
 // Textures and sprites by resource name, loaded once and kept for the whole run (pointers stay
 // valid until `ResetForTests`). A name is looked up as a resource path with or without ".png".
-// A missing or undecodable image is logged once and answers null / an invalid sprite.
+// A missing or undecodable image is logged once and answers null / an invalid sprite. A PNG is
+// sized from its header and decoded when its pixels are first read (when it is first drawn); one
+// whose data then does not decode is logged and shows nothing.
 //
 // A picture that is always drawn smaller than it is stored can be given a decoded size
 // (`LimitDecodedSize`): it is then kept at that size only, averaged down from the full picture

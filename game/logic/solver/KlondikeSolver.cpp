@@ -90,15 +90,17 @@ bool SolverSearch::Search(bool covers)
         UndoTo(mark);
         return false;
     }
-    if (++nodes > budget || (stop != nullptr && (nodes & 1023) == 0 && stop->load(std::memory_order_relaxed))) {
+    // The stop flag is read at the first position and every 1,024 after it.
+    if (++nodes > budget || (stop != nullptr && (nodes & 1023) == 1 && stop->load(std::memory_order_relaxed))) {
         aborted = true;
         UndoTo(mark);
         return false;
     }
-    // With every talon card at hand, a card that can never come off the card under it ends the
-    // search here (under other rules the check costs more than the positions it saves). Only a
-    // move that laid a card on another or took one from a foundation can have stranded one.
-    if (covers && drawOneFree && Stranded()) {
+    // A card that can never come off the card under it ends the search here. Only a move that
+    // laid a card on another or took one from a foundation can have stranded one; under rules
+    // other than the loosest, whose positions are cheaper, it runs every second level only (the
+    // children of a stranded position are lost too, and their own check mostly sees it).
+    if (covers && (drawOneFree || depth % 2 == 0) && Stranded()) {
         UndoTo(mark);
         return false;
     }
@@ -174,7 +176,9 @@ namespace {
 
 constexpr std::uint64_t ProbeUnit = 10'000;
 constexpr std::uint64_t ProbeShare = 4;   // of the budget, at most, for the short searches
-constexpr std::uint64_t RelaxedShare = 2; // of the budget, at most, for the search under the loosest rules
+// Of the budget, at most, for the search under the loosest rules (thirds): most tables the main
+// search could still decide are won there quickly, and proofs of loss there take the most.
+constexpr std::uint64_t RelaxedThirds = 2;
 
 // The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ... (`index` from 1): restarts
 // of these lengths lose at most a small factor against the best fixed length, whatever it is.
@@ -235,10 +239,11 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
 
     // Draw one with free recycling allows every line any other rule set allows, so a table it
     // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
-    // winnable table quickly. Under other rules it is asked next, with up to half the budget.
+    // winnable table quickly. Under other rules it is asked next, with up to two thirds of the
+    // budget.
     const SolverRules loosest{1, -1};
     if (!(rules == loosest)) {
-        const std::uint64_t budget = std::min(options.nodeBudget / RelaxedShare, options.nodeBudget - std::min(options.nodeBudget, spent));
+        const std::uint64_t budget = std::min(options.nodeBudget / 3 * RelaxedThirds, options.nodeBudget - std::min(options.nodeBudget, spent));
         SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
         spent += relaxed.nodes;
         mostMoves = std::max(mostMoves, relaxed.mostMoves);

@@ -32,9 +32,12 @@ struct SolverResult {
 // Full-information Klondike solver: it sees the face-down cards and searches depth first over a
 // compact copy of the table, with safe foundation moves played at once, the stock and waste
 // treated as the cards a number of draws reaches, and positions that differ only in the order of
-// the tableau piles recognised as one. The search is deterministic: the same table and rules give
-// the same answer and line whatever thread runs it. One solver object is used by one thread at a
-// time; it keeps its tables between calls.
+// the tableau piles recognised as one; a position where some card can never come off the card
+// under it is lost and searched no further. Short restarts come first, then, under any other
+// rules, a search under draw one with free recycling (a table lost there is lost everywhere),
+// then the main search with the rest of the budget. The search is deterministic: the same table
+// and rules give the same answer and line whatever thread runs it. One solver object is used by
+// one thread at a time; it keeps its tables between calls.
 class KlondikeSolver {
 public:
     struct Options {

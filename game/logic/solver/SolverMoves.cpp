@@ -579,6 +579,9 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             continue;
         }
         const SolverCard card = MakeSolverCard(s + 1, found[s]);
+        if (IsSafeHome(card)) {
+            continue; // the next position would send it straight back: this one again
+        }
         int targets[2];
         const int n = targetsFor(card, targets);
         for (int t = 0; t < n; ++t) {

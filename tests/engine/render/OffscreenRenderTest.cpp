@@ -368,6 +368,22 @@ TEST_F(OffscreenRender, APictureDrawnAtNoSizeLeavesNoCopyBehind) {
         }
         EXPECT_EQ(renderer.HeldPictureBytes() > 0, c.held);   // cases holding nothing come first
     }
+
+    // Nor is a picture decoded on first use decoded for it.
+    int decodes = 0;
+    const Texture deferred = Texture::Deferred(icon.Width(), icon.Height(), [&] {
+        ++decodes;
+        return std::optional<Texture>(icon.Clone());
+    });
+    DrawList nothing;
+    nothing.AddSprite(&deferred, Rect{640, 400, 0, 0}, Rect{0, 0, 1, 1}, Color::White());
+    renderer.Render(nothing, Color::Black());
+    EXPECT_EQ(decodes, 0);
+    DrawList drawn;
+    drawn.AddSprite(&deferred, Rect{640, 400, 60, 60}, Rect{0, 0, 1, 1}, Color::White());
+    renderer.Render(drawn, Color::Black());
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(deferred.Pixels(), icon.Pixels());
 }
 
 TEST_F(OffscreenRender, SpritesAtAnyAngleKeepTheirPixels) {

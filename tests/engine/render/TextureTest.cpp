@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -99,6 +101,32 @@ TEST_F(TextureCacheFixture, LoadsByResourceNameOnceAndKeepsMissesAsNull) {
     EXPECT_EQ(cache.GetTexture("Cards/Missing"), nullptr);
     EXPECT_EQ(cache.GetTexture("Cards/Broken"), nullptr);
     EXPECT_FALSE(cache.GetSprite("../outside").IsValid());
+}
+
+// A PNG is sized from its header and decoded only once its pixels are read (a closed panel's
+// icons never are); one whose data turns out damaged reads as clear.
+TEST_F(TextureCacheFixture, APngIsDecodedWhenItsPixelsAreFirstRead) {
+    std::ifstream in(dir / "Cards" / "Quads.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / "Cards" / "Cut.png", std::ios::binary) << png.substr(0, 40);   // the header, then nothing
+    TextureCache& cache = TextureCache::Instance();
+    cache.LimitDecodedSize("Cards/Plain", 2, 2);
+    const struct {
+        const char* name;
+        int width;
+        Color topLeft;
+    } cases[] = {{"Cards/Quads", 4, Color::Red()}, {"Cards/Plain", 2, Color::Red()}, {"Cards/Cut", 4, Color::Clear()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sprite sprite = cache.GetSprite(c.name, 100.0f);
+        ASSERT_TRUE(sprite.IsValid());
+        EXPECT_FALSE(sprite.texture->IsDecoded());
+        EXPECT_EQ(sprite.texture->Width(), c.width);
+        EXPECT_FLOAT_EQ(sprite.WorldSize().x, 0.04f);
+        EXPECT_EQ(sprite.texture->GetPixel(0, 0), c.topLeft);
+        EXPECT_TRUE(sprite.texture->IsDecoded());
+        EXPECT_EQ(sprite.texture->Pixels().size(), static_cast<std::size_t>(c.width * sprite.texture->Height() * 4));
+    }
 }
 
 TEST_F(TextureCacheFixture, APictureWithADecodedSizeIsKeptSmallAndKeepsItsWorldSize) {
