@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev libstb-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcairo2-dev libimgui-dev fonts-dejavu-core fonts-droid-fallback
   python3 xdg-utils

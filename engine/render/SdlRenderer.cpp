@@ -8,7 +8,7 @@
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <stb/stb_image_write.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -1424,8 +1424,15 @@ bool SdlRenderer::SaveLastFrame(const std::string& pngPath) {
         Log::Warning("the window's frames are not kept; no screenshot written to " + pngPath);
         return false;
     }
-    if (IMG_SavePNG(image, pngPath.c_str()) != 0) {
-        LogSdlError("IMG_SavePNG");
+    // RGBA when the frame has alpha, else RGB.
+    const bool alpha = image->format->Amask != 0;
+    SurfacePtr bytes(SDL_ConvertSurfaceFormat(image, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
+    if (!bytes) {
+        LogSdlError("SDL_ConvertSurfaceFormat (screenshot)");
+        return false;
+    }
+    if (stbi_write_png(pngPath.c_str(), bytes->w, bytes->h, alpha ? 4 : 3, bytes->pixels, bytes->pitch) == 0) {
+        Log::Warning("cannot write the screenshot " + pngPath);
         return false;
     }
     return true;

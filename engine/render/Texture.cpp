@@ -3,13 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/SdlError.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace engine {
 
@@ -18,6 +19,31 @@ namespace {
 std::uint64_t NextId() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
+}
+
+// Pixels stb_image decoded, freed with the holder.
+struct StbPixels {
+    std::unique_ptr<stbi_uc, void (*)(void*)> data{nullptr, stbi_image_free};
+    int width = 0;
+    int height = 0;
+    int channels = 0;   // as stored, whatever was asked for
+};
+
+// `channels` per pixel (0: as stored); no data, with the log line naming `name`, for bytes that
+// are no picture stb_image reads.
+StbPixels DecodePixels(const std::vector<std::uint8_t>& bytes, const std::string& name, int channels) {
+    StbPixels decoded;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::Warning("image \"" + name + "\" is " + (bytes.empty() ? "empty" : "too large"));
+        return decoded;
+    }
+    decoded.data.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &decoded.width, &decoded.height,
+                                             &decoded.channels, channels));
+    if (!decoded.data) {
+        const char* why = stbi_failure_reason();
+        Log::Warning("image \"" + name + "\" cannot be decoded: " + (why != nullptr ? why : "unknown format"));
+    }
+    return decoded;
 }
 
 std::uint8_t ToByte(float v) {
@@ -67,54 +93,16 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (bytes.empty()) {
-        Log::Warning("image \"" + name + "\" is empty");
+    const StbPixels decoded = DecodePixels(bytes, name, 4);
+    if (!decoded.data) {
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (rw == nullptr) {
-        LogSdlError("SDL_RWFromConstMem (image)");
-        return std::nullopt;
-    }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (loaded == nullptr) {
-        Log::Warning("image \"" + name + "\" cannot be decoded: " + SDL_GetError());
-        SDL_ClearError();
-        return std::nullopt;
-    }
-    Texture texture(loaded->w, loaded->h);
+    Texture texture(0, 0);
     texture.name = name;
-    // Straight into the texture's pixels where SDL converts the layout without a palette, so
-    // a large picture is held twice at most while it is decoded, not three times.
-    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) == 0 && SDL_HasColorKey(loaded) == SDL_FALSE &&
-        SDL_LockSurface(loaded) == 0) {
-        const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
-                                                SDL_PIXELFORMAT_RGBA32, texture.pixels.data(), loaded->w * 4);
-        SDL_UnlockSurface(loaded);
-        if (converted == 0) {
-            SDL_FreeSurface(loaded);
-            return texture;
-        }
-        SDL_ClearError();
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        LogSdlError("SDL_ConvertSurfaceFormat");
-        return std::nullopt;
-    }
-    if (SDL_LockSurface(rgba) == 0) {
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(texture.pixels.data() + row * static_cast<std::size_t>(y),
-                        src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
-        }
-        SDL_UnlockSurface(rgba);
-    } else {
-        LogSdlError("SDL_LockSurface");
-    }
-    SDL_FreeSurface(rgba);
+    texture.width = decoded.width;
+    texture.height = decoded.height;
+    texture.pixels.assign(decoded.data.get(),
+                          decoded.data.get() + static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4);
     return texture;
 }
 
@@ -122,32 +110,24 @@ std::optional<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, c
                                        int maxHeight) {
     const auto size = PngSize(bytes);
     const bool smaller = size && maxWidth > 0 && maxHeight > 0 && (size->first > maxWidth || size->second > maxHeight);
-    if (smaller && !bytes.empty()) {
+    if (smaller) {
         const int w = std::min(size->first, maxWidth);
         const int h = std::min(size->second, maxHeight);
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-        if (loaded != nullptr) {
-            // Straight from the decoded rows when they are plain RGBA or RGB bytes.
-            const Uint32 layout = loaded->format->format;
-            const int bytesPerPixel = layout == SDL_PIXELFORMAT_RGBA32 ? 4 : layout == SDL_PIXELFORMAT_RGB24 ? 3 : 0;
-            std::optional<Texture> texture;
-            if (bytesPerPixel != 0 && SDL_HasColorKey(loaded) == SDL_FALSE && loaded->w == size->first &&
-                loaded->h == size->second && SDL_LockSurface(loaded) == 0) {
-                texture.emplace(0, 0);
-                texture->name = name;
-                texture->width = w;
-                texture->height = h;
-                texture->pixels = BoxFilter(static_cast<const std::uint8_t*>(loaded->pixels), loaded->pitch, bytesPerPixel, 0, 0,
-                                            loaded->w, loaded->h, w, h);
-                SDL_UnlockSurface(loaded);
-            }
-            SDL_FreeSurface(loaded);
-            if (texture) {
-                return texture;
-            }
+        // Straight from the decoded rows when they are RGBA or RGB bytes.
+        const StbPixels decoded = DecodePixels(bytes, name, 0);
+        if (decoded.data && (decoded.channels == 3 || decoded.channels == 4) && decoded.width == size->first &&
+            decoded.height == size->second) {
+            Texture texture(0, 0);
+            texture.name = name;
+            texture.width = w;
+            texture.height = h;
+            texture.pixels = BoxFilter(decoded.data.get(), decoded.width * decoded.channels, decoded.channels, 0, 0, decoded.width,
+                                       decoded.height, w, h);
+            return texture;
         }
-        SDL_ClearError();
+        if (!decoded.data) {
+            return std::nullopt;
+        }
     }
     std::optional<Texture> texture = Decode(bytes, name);
     if (texture && maxWidth > 0 && maxHeight > 0 && (texture->Width() > maxWidth || texture->Height() > maxHeight)) {

@@ -26,7 +26,7 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Decodes PNG (or any format SDL_image reads) from memory; nothing, with a log line naming
+    // Decodes PNG (or JPEG, BMP, GIF, TGA: what stb_image reads) from memory; nothing, with a log line naming
     // `name`, when the bytes are not an image.
     static std::optional<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
     // The same, kept at no more than maxWidth x maxHeight pixels (each side shrunk on its own,

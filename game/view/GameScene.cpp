@@ -134,8 +134,11 @@ std::vector<std::string> RegisterOrientation(const std::string& o)
         popup.infoPanel->autoSize = true;   // a long question (German) takes a smaller size
         popup.infoPanel->maxFontSize = 28.0f;
         popup.infoPanel->minFontSize = 16.0f;
-        popup.quitGameButton = &ui::TextButton("Quit", &root.GetTransform(), {0.5f, 0.5f}, {-110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::QuitGame));
-        popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {110.0f, -120.0f}, {200.0f, 70.0f}, T(StringIds::Close), ui::Look::Neutral());
+        popup.quitGameButton = &ui::TextButton("Quit", &root.GetTransform(), {0.5f, 0.5f}, {-117.0f, -120.0f}, {220.0f, 70.0f}, T(StringIds::QuitGame));
+        popup.cancelButton = &ui::TextButton("Cancel", &root.GetTransform(), {0.5f, 0.5f}, {117.0f, -120.0f}, {220.0f, 70.0f}, T(StringIds::Close), ui::Look::Neutral());
+        // Side by side they are narrow: a long word takes a smaller size, not a broken line.
+        for (engine::Button* button : {popup.quitGameButton.Get(), popup.cancelButton.Get()})
+            if (engine::Text* label = ui::ButtonLabel(*button)) label->wrap = false;
     }, list);
     RegisterPopup(o, PopupType::NOTIFICATION, "NotificationPopup", [](engine::GameObject& root) {
         Dialog(root, {520.0f, 160.0f}, "");

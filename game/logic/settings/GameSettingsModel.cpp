@@ -29,17 +29,9 @@ GameSettingsModel& GameSettingsModel::operator=(const GameSettingsModel& other)
     return *this;
 }
 
-void GameSettingsModel::SetDraw3(bool value)
-{
-    draw3 = value;
-    Draw3Change.Invoke(SettingsItem::CARD_DRAWED, value);
-}
+void GameSettingsModel::SetDraw3(bool value) { StoreAndRaise(draw3, value, Draw3Change, SettingsItem::CARD_DRAWED); }
 
-void GameSettingsModel::SetVegasScore(bool value)
-{
-    vegasScore = value;
-    VegasScoreActiveChanged.Invoke(SettingsItem::VEGAS_SCORE, value);
-}
+void GameSettingsModel::SetVegasScore(bool value) { StoreAndRaise(vegasScore, value, VegasScoreActiveChanged, SettingsItem::VEGAS_SCORE); }
 solitaire::GameMode GameSettingsModel::GameMode() const
 {
     if (vegasScore) return draw3 ? GameMode::Vegas3 : GameMode::Vegas1;

@@ -31,4 +31,13 @@ enum class SettingsItem : std::int32_t {
 // A setting's on/off change: the setting and its new value (raised even when unchanged).
 using ToggleFieldChangeEvent = engine::Event<SettingsItem, bool>;
 
+// A setter's work: stores `value` in `field`, then raises `changed` with the setting and the
+// stored value (also when it did not change).
+template <class T, class Event>
+void StoreAndRaise(T& field, T value, Event& changed, SettingsItem item)
+{
+    field = value;
+    changed.Invoke(item, field);
+}
+
 } // namespace solitaire

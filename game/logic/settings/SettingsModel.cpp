@@ -48,58 +48,31 @@ SettingsModel::SettingsModel()
 
 // ---- Setters -------------------------------------------------------------------------------------
 
-void SettingsModel::SetWinningDeals(bool value)
-{
-    winningDeals = value;
-    WinningDealsActiveChange.Invoke(SettingsItem::WINNING_DEALS, value);
-}
+void SettingsModel::SetWinningDeals(bool value) { StoreAndRaise(winningDeals, value, WinningDealsActiveChange, SettingsItem::WINNING_DEALS); }
 
-void SettingsModel::SetSoundOn(bool value)
-{
-    soundOn = value;
-    SoundActiveChange.Invoke(SettingsItem::SOUND, value);
-}
+void SettingsModel::SetSoundOn(bool value) { StoreAndRaise(soundOn, value, SoundActiveChange, SettingsItem::SOUND); }
 
-void SettingsModel::SetLeftHanded(bool value)
-{
-    leftHanded = value;
-    LeftHandChange.Invoke(SettingsItem::LEFT_HAND, value);
-}
+void SettingsModel::SetLeftHanded(bool value) { StoreAndRaise(leftHanded, value, LeftHandChange, SettingsItem::LEFT_HAND); }
 
-void SettingsModel::SetHintsOrJoker(bool value)
-{
-    hintsOrJoker = value;
-    HintJokerActiveChanged.Invoke(SettingsItem::HINTS_JOKER, value);
-}
+void SettingsModel::SetHintsOrJoker(bool value) { StoreAndRaise(hintsOrJoker, value, HintJokerActiveChanged, SettingsItem::HINTS_JOKER); }
 
-void SettingsModel::SetTimeOrMoves(bool value)
-{
-    timeOrMoves = value;
-    TimeMoveActiveChanged.Invoke(SettingsItem::TIME_MOVES, value);
-}
+void SettingsModel::SetTimeOrMoves(bool value) { StoreAndRaise(timeOrMoves, value, TimeMoveActiveChanged, SettingsItem::TIME_MOVES); }
 
-void SettingsModel::SetVegasCumulative(bool value)
-{
-    vegasCumulative = value;
-    VegasCumulativeChanged.Invoke(SettingsItem::VEGAS_CUMULATIVE, value);
-}
+void SettingsModel::SetVegasCumulative(bool value) { StoreAndRaise(vegasCumulative, value, VegasCumulativeChanged, SettingsItem::VEGAS_CUMULATIVE); }
 
 void SettingsModel::SetBoardThemeID(int value)
 {
-    boardThemeID = WrapThemeId(value, ThemeKind::Board);
-    BoardThemeChanged.Invoke(SettingsItem::BOARD_THEME, boardThemeID);
+    StoreAndRaise(boardThemeID, WrapThemeId(value, ThemeKind::Board), BoardThemeChanged, SettingsItem::BOARD_THEME);
 }
 
 void SettingsModel::SetCardBackThemeID(int value)
 {
-    cardBackThemeID = WrapThemeId(value, ThemeKind::CardBack);
-    CardBackThemeChanged.Invoke(SettingsItem::CARD_BACK_THEME, cardBackThemeID);
+    StoreAndRaise(cardBackThemeID, WrapThemeId(value, ThemeKind::CardBack), CardBackThemeChanged, SettingsItem::CARD_BACK_THEME);
 }
 
 void SettingsModel::SetCardFrontThemeID(int value)
 {
-    cardFrontThemeID = WrapThemeId(value, ThemeKind::CardFront);
-    CardFrontThemeChanged.Invoke(SettingsItem::CARD_FRONT_THEME, cardFrontThemeID);
+    StoreAndRaise(cardFrontThemeID, WrapThemeId(value, ThemeKind::CardFront), CardFrontThemeChanged, SettingsItem::CARD_FRONT_THEME);
 }
 
 // ---- Records -------------------------------------------------------------------------------------

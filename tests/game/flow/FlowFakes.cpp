@@ -178,48 +178,9 @@ std::optional<DealLists::Origin> DealLists::Of(const GameModel& game) const
 
 // ---- Tables --------------------------------------------------------------------------------------------
 
-CardDistribution OrderedDeck()
-{
-    std::string text;
-    for (char suit : {'H', 'S', 'C', 'D'}) {
-        for (char rank : std::string("A23456789TJQK")) {
-            if (!text.empty()) text += ',';
-            text += rank;
-            text += suit;
-        }
-    }
-    return CardDistribution(text);
-}
-
 void LayOut(GameController& game, std::string_view layout, TableOptions options)
 {
-    game.InitializeGameData(std::nullopt, OrderedDeck(), GameSettingsModel(options.draw3, options.vegas));
-    GameModel& model = *game.GameData();
-    for (CardModel& card : model.Cards()) {
-        if (card.stack) card.stack->Remove(card);
-        card.IsFacedDown = true;
-    }
-    std::istringstream parts{std::string(layout)};
-    std::string part;
-    while (std::getline(parts, part, '|')) {
-        const std::size_t colon = part.find(':');
-        if (colon == std::string::npos) continue;
-        std::istringstream nameText(part.substr(0, colon));
-        std::string name;
-        nameText >> name;
-        const std::optional<StackType> type = StackTypeFromName(name);
-        if (!type) throw std::invalid_argument("unknown pile '" + name + "'");
-        std::istringstream tokens(part.substr(colon + 1));
-        std::string token;
-        while (tokens >> token) {
-            const bool faceDown = token.back() == '*';
-            if (faceDown) token.pop_back();
-            CardModel& card = CardOf(model, token);
-            model.GetStack(*type).Add(card);
-            card.IsFacedDown = *type == StackType::Buy || (StackUtility::IsPile(*type) && faceDown);
-        }
-    }
-    model.SetBuyRebuildCount(options.rebuilds);
+    InitializeTable(game, layout, options);
     game.RearrangeAllStacks();
 }
 

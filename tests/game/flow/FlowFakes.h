@@ -186,8 +186,6 @@ struct DealLists {
 // Lays the table of `game` out as the notation says (see TableNotation.h) over an ordered deck, as
 // a fresh game with a standing clock; cards not named lie in no pile.
 void LayOut(GameController& game, std::string_view layout, TableOptions options = {});
-// The ordered deck as a deal (hearts, spades, clubs, diamonds, each ace to king).
-CardDistribution OrderedDeck();
 
 // A fresh engine on a manual clock, an in-memory data cache, no deal lists (or the given ones) and
 // fresh game singletons; the service slots hold the recording stand-ins.

@@ -21,19 +21,6 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(start, end - start));
 }
 
-CardDistribution OrderedDeck()
-{
-    std::string text;
-    for (char suit : {'H', 'S', 'C', 'D'}) {
-        for (char rank : std::string("A23456789TJQK")) {
-            if (!text.empty()) text += ',';
-            text += rank;
-            text += suit;
-        }
-    }
-    return CardDistribution(text);
-}
-
 int IdOfToken(std::string_view token)
 {
     if (token.size() != 2) throw std::invalid_argument("bad card token '" + std::string(token) + "'");
@@ -62,11 +49,23 @@ constexpr std::array<StackType, 13> describeOrder = {
 
 } // namespace
 
-std::unique_ptr<GameController> MakeGame(std::string_view layout, TableOptions options)
+CardDistribution OrderedDeck()
 {
-    auto game = std::make_unique<GameController>();
-    game->InitializeGameData(std::nullopt, OrderedDeck(), GameSettingsModel(options.draw3, options.vegas));
-    GameModel& model = *game->GameData();
+    std::string text;
+    for (char suit : {'H', 'S', 'C', 'D'}) {
+        for (char rank : std::string("A23456789TJQK")) {
+            if (!text.empty()) text += ',';
+            text += rank;
+            text += suit;
+        }
+    }
+    return CardDistribution(text);
+}
+
+void InitializeTable(GameController& game, std::string_view layout, TableOptions options)
+{
+    game.InitializeGameData(std::nullopt, OrderedDeck(), GameSettingsModel(options.draw3, options.vegas));
+    GameModel& model = *game.GameData();
     for (CardModel& card : model.Cards()) {
         if (card.stack) card.stack->Remove(card);
         card.IsFacedDown = true;
@@ -96,6 +95,12 @@ std::unique_ptr<GameController> MakeGame(std::string_view layout, TableOptions o
         }
     }
     model.SetBuyRebuildCount(options.rebuilds);
+}
+
+std::unique_ptr<GameController> MakeGame(std::string_view layout, TableOptions options)
+{
+    auto game = std::make_unique<GameController>();
+    InitializeTable(*game, layout, options);
     return game;
 }
 

@@ -20,8 +20,12 @@ struct TableOptions {
     int rebuilds = 0; // the game's recycle count
 };
 
-// A headless game (no view) whose table is the layout; the deck's ids follow the ordered deck
-// (hearts, spades, clubs, diamonds, each ace to king).
+// The ordered deck as a deal (hearts, spades, clubs, diamonds, each ace to king).
+CardDistribution OrderedDeck();
+// Starts a fresh game of `game` over the ordered deck, its table laid out as the notation says
+// (a malformed layout throws std::invalid_argument).
+void InitializeTable(GameController& game, std::string_view layout, TableOptions options = {});
+// A headless game (no view) whose table is the layout; the deck's ids follow the ordered deck.
 std::unique_ptr<GameController> MakeGame(std::string_view layout, TableOptions options = {});
 // The table in the same notation: every non-empty pile in the order S1..S7, Buy, Discard,
 // Hearts, Spades, Clubs, Diamonds. A face-up stock card is marked "!".

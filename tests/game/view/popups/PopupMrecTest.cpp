@@ -239,6 +239,10 @@ TEST_P(PopupMrecTest, TheAdvertLiesInsideThePopupClearOfItsContent)
             if (text->text.empty() || !text->GetGameObject().ActiveInHierarchy() || !part) continue;
             EXPECT_FALSE(mrec->Overlaps(OnScreen(*part))) << text->GetName() << ": " << text->text;
             EXPECT_TRUE(text->Layout().fits) << text->GetName() << " overflows: " << text->text;
+            // A button's label keeps to one line (a long word takes a smaller size instead).
+            if (text->GetGameObject().GetComponentInParent<engine::Button>()) {
+                EXPECT_EQ(text->Layout().lineCount, 1) << text->GetName() << " breaks: " << text->text;
+            }
         }
         Shot(carrier.name);
         popup->Disappear();
