@@ -6,6 +6,23 @@
 
 namespace solitaire::solver {
 
+namespace {
+
+// Where each card lies in the tableau: its pile (-1 when it is not in the tableau) and its place
+// in that pile, counted from the bottom.
+void IndexTableau(const Pile (&piles)[7], std::int8_t (&pileOf)[52], std::int8_t (&indexOf)[52])
+{
+    std::memset(pileOf, -1, sizeof pileOf);
+    for (int i = 0; i < 7; ++i) {
+        for (int k = 0; k < piles[i].size; ++k) {
+            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
+            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
+        }
+    }
+}
+
+} // namespace
+
 bool SolverSearch::IsSafeHome(SolverCard card) const
 {
     // Safe when no card that could still want to lie on it is out of its foundation: both cards
@@ -71,13 +88,7 @@ bool SolverSearch::Deadlocked() const
     // a table that passes at the start passes everywhere in its search.
     std::int8_t pileOf[52];
     std::int8_t indexOf[52];
-    std::memset(pileOf, -1, sizeof pileOf);
-    for (int i = 0; i < 7; ++i) {
-        for (int k = 0; k < piles[i].size; ++k) {
-            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
-            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
-        }
-    }
+    IndexTableau(piles, pileOf, indexOf);
     auto gateTop = [&](int i) { return std::min<int>(piles[i].down, piles[i].size - 1); };
     // leaves[i][k]: gate k of pile i can leave.
     bool leaves[7][MaxPileCards] = {};
@@ -158,13 +169,7 @@ bool SolverSearch::Stranded() const
     // under these rules; a card outside it, with a card under it, keeps the table from being won.
     std::int8_t pileOf[52];
     std::int8_t indexOf[52];
-    std::memset(pileOf, -1, sizeof pileOf);
-    for (int i = 0; i < 7; ++i) {
-        for (int k = 0; k < piles[i].size; ++k) {
-            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
-            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
-        }
-    }
+    IndexTableau(piles, pileOf, indexOf);
     bool comesOff[7][MaxPileCards + 1] = {};
     // Whether `card` lies under the card at (i, k) for good: no card between them comes off.
     auto under = [&](SolverCard card, int i, int k) {
