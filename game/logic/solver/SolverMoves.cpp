@@ -1,6 +1,7 @@
 #include "game/logic/solver/SolverSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -8,18 +9,23 @@ namespace solitaire::solver {
 
 namespace {
 
-// Where each card lies in the tableau: its pile (-1 when it is not in the tableau) and its place
-// in that pile, counted from the bottom.
-void IndexTableau(const Pile (&piles)[7], std::int8_t (&pileOf)[52], std::int8_t (&indexOf)[52])
-{
-    std::memset(pileOf, -1, sizeof pileOf);
-    for (int i = 0; i < 7; ++i) {
-        for (int k = 0; k < piles[i].size; ++k) {
-            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
-            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
+constexpr std::uint64_t AllCards = (std::uint64_t{1} << 52) - 1;
+
+// The cards each card fits on, a bit per card: the two of the other colour one rank up.
+struct ParentTable {
+    std::uint64_t of[52] = {};
+    constexpr ParentTable()
+    {
+        for (int card = 0; card < 52; ++card) {
+            for (int parent = 0; parent < 52; ++parent) {
+                if (CardFitsOn(static_cast<SolverCard>(card), static_cast<SolverCard>(parent))) {
+                    of[card] |= std::uint64_t{1} << parent;
+                }
+            }
         }
     }
-}
+};
+constexpr ParentTable parentsOf;
 
 } // namespace
 
@@ -86,9 +92,8 @@ bool SolverSearch::Deadlocked() const
     // whose gates can leave can be emptied), is the least set closed under these rules; a gate
     // outside it never leaves, so the table is lost. What moves change only ever helps gates, so
     // a table that passes at the start passes everywhere in its search.
-    std::int8_t pileOf[52];
-    std::int8_t indexOf[52];
-    IndexTableau(piles, pileOf, indexOf);
+    const std::int8_t (&pileOf)[52] = cardPile;
+    const std::int8_t (&indexOf)[52] = cardIndex;
     auto gateTop = [&](int i) { return std::min<int>(piles[i].down, piles[i].size - 1); };
     // leaves[i][k]: gate k of pile i can leave.
     bool leaves[7][MaxPileCards] = {};
@@ -167,68 +172,60 @@ bool SolverSearch::Stranded() const
     // before, unless a card between them comes off first, carrying the upper one away. Granting
     // every such condition that might hold, the cards that can come off are the least set closed
     // under these rules; a card outside it, with a card under it, keeps the table from being won.
-    std::int8_t pileOf[52];
-    std::int8_t indexOf[52];
-    IndexTableau(piles, pileOf, indexOf);
-    bool comesOff[7][MaxPileCards + 1] = {};
-    // Whether `card` lies under the card at (i, k) for good: no card between them comes off.
-    auto under = [&](SolverCard card, int i, int k) {
-        if (pileOf[card] != i || indexOf[card] >= k) {
-            return false;
-        }
-        for (int j = indexOf[card] + 1; j < k; ++j) {
-            if (comesOff[i][j]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    auto freed = [&](SolverCard card) {
-        const int p = pileOf[card];
-        return p < 0 || comesOff[p][indexOf[card] + 1];
-    };
+    // off[i] has bit k set once the card at place k of pile i is known to come off, and bit `size`
+    // always (nothing lies on a pile's top); `bases` has bit i set once pile i is empty or its
+    // bottom card comes off, so that a king can go there; `freed` has a bit per card that is not
+    // in the tableau or whose card on it is known to come off.
+    std::uint32_t off[7];
+    std::uint32_t bases = 0;
+    std::uint64_t freed = AllCards;
     int left = 0; // cards with a card under them not yet known to come off
     for (int i = 0; i < 7; ++i) {
-        comesOff[i][piles[i].size] = true; // nothing lies on a pile's top
-        left += std::max(0, piles[i].size - 1);
+        const Pile& pile = piles[i];
+        off[i] = 1u << pile.size;
+        if (pile.size == 0) {
+            bases |= 1u << i;
+            continue;
+        }
+        freed &= ~pileBelow[i][pile.size - 1];
+        left += pile.size - 1;
     }
     for (bool changed = true; changed && left > 0;) {
         changed = false;
         for (int i = 0; i < 7; ++i) {
             const Pile& pile = piles[i];
-            for (int k = pile.size - 1; k >= 0; --k) {
-                if (comesOff[i][k]) {
-                    continue;
-                }
-                const bool top = comesOff[i][k + 1];
+            // The cards not yet known to come off, from the top down.
+            for (std::uint32_t open = ~off[i] & ((1u << pile.size) - 1); open != 0;) {
+                const int k = 31 - std::countl_zero(open);
+                open &= ~(1u << k);
+                const bool top = (off[i] >> (k + 1) & 1) != 0;
                 if (k < pile.down && !top) {
-                    continue;
+                    break; // so do the face-down cards under it
                 }
+                // The cards under it for good are those with no card between them and it known
+                // to come off: from the highest such card below it (or the bottom) up to it. The
+                // free cards but those are the ones it may use.
+                const std::uint32_t offBelow = off[i] & ((1u << k) - 1);
+                const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
+                const std::uint64_t reachable = freed & ~(pileBelow[i][k] & ~pileBelow[i][from]);
                 const SolverCard card = pile.cards[k];
                 const int rank = CardRank(card);
-                bool can = false;
-                if (rank == 13) {
-                    for (int j = 0; j < 7 && !can; ++j) {
-                        can = j != i && (piles[j].size == 0 || comesOff[j][0]);
-                    }
-                } else {
-                    const bool red = CardIsRed(card);
-                    for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-                        const SolverCard parent = MakeSolverCard(suit, rank + 1);
-                        can = can || (!under(parent, i, k) && freed(parent));
-                    }
-                }
+                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : (reachable & parentsOf.of[card]) != 0;
                 if (!can && top) {
-                    can = true;
-                    for (int r = found[CardSuitIndex(card)] + 1; r < rank && can; ++r) {
-                        const SolverCard lower = MakeSolverCard(CardSuit(card), r);
-                        can = !under(lower, i, k) && freed(lower);
-                    }
+                    // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
+                    const int home = found[CardSuitIndex(card)];
+                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << home)) << (13 * CardSuitIndex(card));
+                    can = (lower & ~reachable) == 0;
                 }
                 if (can) {
-                    comesOff[i][k] = true;
+                    off[i] |= 1u << k;
+                    if (k > 0) {
+                        freed |= std::uint64_t{1} << pile.cards[k - 1];
+                        --left;
+                    } else {
+                        bases |= 1u << i;
+                    }
                     changed = true;
-                    left -= k > 0 ? 1 : 0;
                 }
             }
         }

@@ -133,6 +133,16 @@ private:
         return false;
     }
     void Touch(int pile) { pileKeyValid[pile] = false; }
+    // Records that the cards at places [from, pile's size) of `pile` now lie there.
+    void Place(int pile, int from)
+    {
+        for (int k = from; k < piles[pile].size; ++k) {
+            const SolverCard card = piles[pile].cards[k];
+            cardPile[card] = static_cast<std::int8_t>(pile);
+            cardIndex[card] = static_cast<std::int8_t>(k);
+            pileBelow[pile][k + 1] = pileBelow[pile][k] | std::uint64_t{1} << card;
+        }
+    }
     std::vector<SolverAction> Line() const;
 
     Pile piles[7]{};
@@ -143,6 +153,13 @@ private:
     std::uint8_t recycles = 0;
     std::uint64_t talonKey = 0;
     std::uint64_t inTalon = 0; // bit per card
+    // Where each tableau card lies, kept by Apply and Undo: its pile (-1 when it is not in the
+    // tableau) and its place in that pile, counted from the bottom (stale outside the tableau).
+    std::int8_t cardPile[52]{};
+    std::int8_t cardIndex[52]{};
+    // pileBelow[i][k]: a bit per card at places [0, k) of pile i, kept likewise for k up to the
+    // pile's size (a pile changes only at its top, so the places below stay true).
+    std::uint64_t pileBelow[7][MaxPileCards + 1]{};
     std::uint64_t pileKeys[7]{};
     bool pileKeyValid[7]{};
 
