@@ -603,12 +603,12 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         }
     }
 
-    // Best first, with a little seeded noise that breaks up long runs of similar choices; the
-    // noise restarts with every search, so the search is the same on every run.
+    // Best first, with a little seeded noise that breaks up long runs of similar choices and the
+    // run's leaning; the noise restarts with every search, so the search is the same on every run.
     const int count = static_cast<int>(moves.size());
     for (int m = 0; m < count; ++m) {
         noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
-        moves[m].score += static_cast<int>((noise >> 33) % NoiseAmplitude);
+        moves[m].score += static_cast<int>((noise >> 33) % NoiseAmplitude) + Lean(moves[m]);
     }
     for (int m = 1; m < count; ++m) {
         if (moves[m].score > moves[m - 1].score) {

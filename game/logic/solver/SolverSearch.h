@@ -61,11 +61,33 @@ struct Step {
 // The search itself: one compact table changed in place by Apply and restored by Undo.
 class SolverSearch;
 
-// How one search runs: its node budget, the stop flag and the seed of its move-order noise.
+// A leaning of the move order on top of the move scores, so that short searches differ in more
+// than their noise: each one tries a different kind of move first.
+enum class MoveLean : std::uint8_t {
+    None,
+    DeepPiles,      // turning over cards in the piles with the most face-down cards
+    Talon,          // playing talon cards
+    ShortPiles,     // turning over cards in the piles with the fewest, and emptying piles
+    FoundationLate, // moves to a foundation last
+};
+
+// Where each card went in a winning line found under looser rules: per card, a bit for each card
+// it was laid on (0..51), for an empty pile and for its foundation. Moves that repeat one of these
+// are tried first.
+struct LineGuide {
+    static constexpr int EmptyPile = 52;
+    static constexpr int Home = 53;
+    std::uint64_t targets[52] = {};
+};
+
+// How one search runs: its node budget, the stop flag, the seed of its move-order noise, its
+// leaning and the winning line that guides it, if any.
 struct SearchRun {
     std::uint64_t budget = 0;
     const std::atomic<bool>* stop = nullptr;
     std::uint64_t noiseSeed = 0;
+    MoveLean lean = MoveLean::None;
+    const LineGuide* guide = nullptr;
 };
 
 class SolverSearch {
@@ -87,6 +109,8 @@ private:
     bool Stranded() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
+    // What the run's leaning and guide add to a move's score.
+    int Lean(const Move& move) const;
     int ReachableTalon(std::uint8_t* out) const;
     bool ReachInPass(int from, int index, int& draws) const;
     void PlanTalonPlay(int index, Step& step) const;
@@ -167,6 +191,8 @@ private:
     const std::atomic<bool>* stop = nullptr;
     bool aborted = false;
     std::uint64_t noise = 0;
+    MoveLean lean = MoveLean::None;
+    const LineGuide* guide = nullptr;
     // One move list per search depth, kept between nodes and calls so that a node allocates
     // nothing once its depth has been reached before; a deque, so that a deeper level's list
     // can be added while a shallower one is being walked.
