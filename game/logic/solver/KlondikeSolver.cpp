@@ -128,6 +128,9 @@ bool SolverSearch::Search(bool covers)
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
+    // The look-up lands somewhere random in a large table: its memory is asked for first.
+    const std::uint64_t key = Key();
+    visited.Prefetch(key);
     bool allUp = true;
     for (const Pile& pile : piles) {
         allUp = allUp && pile.down == 0;
@@ -135,7 +138,7 @@ bool SolverSearch::Search(bool covers)
     if (allUp && (drawOneFree || talonSize == 0) && Finish()) {
         return true;
     }
-    if (!visited.Insert(Key(), TalonMask())) {
+    if (!visited.Insert(key, TalonMask())) {
         UndoTo(mark);
         return false;
     }

@@ -194,40 +194,51 @@ bool SolverSearch::Stranded() const
         changed = false;
         for (int i = 0; i < 7; ++i) {
             const Pile& pile = piles[i];
+            std::uint32_t pileOff = off[i];
             // The cards not yet known to come off, from the top down.
-            for (std::uint32_t open = ~off[i] & ((1u << pile.size) - 1); open != 0;) {
+            for (std::uint32_t open = ~pileOff & ((1u << pile.size) - 1); open != 0;) {
                 const int k = 31 - std::countl_zero(open);
                 open &= ~(1u << k);
-                const bool top = (off[i] >> (k + 1) & 1) != 0;
+                const bool top = (pileOff >> (k + 1) & 1) != 0;
                 if (k < pile.down && !top) {
                     break; // so do the face-down cards under it
                 }
-                // The cards under it for good are those with no card between them and it known
-                // to come off: from the highest such card below it (or the bottom) up to it. The
-                // free cards but those are the ones it may use.
-                const std::uint32_t offBelow = off[i] & ((1u << k) - 1);
-                const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
-                const std::uint64_t reachable = freed & ~(pileBelow[i][k] & ~pileBelow[i][from]);
+                // Of the `wanted` cards, those that are free and not under it for good. The cards
+                // under it for good are those with no card between them and it known to come off:
+                // from the highest such card below it (or the bottom) up to it.
+                auto usable = [&](std::uint64_t wanted) {
+                    std::uint64_t got = freed & wanted;
+                    if ((got & pileBelow[i][k]) != 0) {
+                        const std::uint32_t offBelow = pileOff & ((1u << k) - 1);
+                        const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
+                        got &= ~(pileBelow[i][k] & ~pileBelow[i][from]);
+                    }
+                    return got;
+                };
                 const SolverCard card = pile.cards[k];
                 const int rank = CardRank(card);
-                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : (reachable & parentsOf.of[card]) != 0;
+                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
                 if (!can && top) {
                     // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
-                    const int home = found[CardSuitIndex(card)];
-                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << home)) << (13 * CardSuitIndex(card));
-                    can = (lower & ~reachable) == 0;
+                    const int suit = CardSuitIndex(card);
+                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
+                    can = usable(lower) == lower;
                 }
-                if (can) {
-                    off[i] |= 1u << k;
-                    if (k > 0) {
-                        freed |= std::uint64_t{1} << pile.cards[k - 1];
-                        --left;
-                    } else {
-                        bases |= 1u << i;
-                    }
-                    changed = true;
+                if (!can) {
+                    continue;
+                }
+                pileOff |= 1u << k;
+                changed = true;
+                if (k == 0) {
+                    bases |= 1u << i;
+                    continue;
+                }
+                freed |= std::uint64_t{1} << pile.cards[k - 1];
+                if (--left == 0) {
+                    return false;
                 }
             }
+            off[i] = pileOff;
         }
     }
     return left > 0;
