@@ -3,10 +3,15 @@
 #include "game/logic/solver/SolverSearch.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace solitaire {
 
 namespace solver {
+
+namespace {
+constexpr int GuideBonus = 300; // as much as the gap between most kinds of moves
+} // namespace
 
 SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& givenRules, const SearchRun& run)
 {
@@ -20,6 +25,8 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     path.clear();
     visited.Clear();
     noise = run.noiseSeed;
+    lean = run.lean;
+    guide = run.guide;
     nodes = 0;
     depth = 0;
     mostMoves = 0;
@@ -39,6 +46,48 @@ SolverResult SolverSearch::Run(const SolverLayout& layout, const SolverRules& gi
     }
     path.clear();
     return result;
+}
+
+int SolverSearch::Lean(const Move& move) const
+{
+    if (lean == MoveLean::None && guide == nullptr) {
+        return 0;
+    }
+    // Only the first part counts: it is the move itself, or the run a base was built for.
+    const Part& first = move.parts[0];
+    const bool fromPile = first.kind == TableauToTableau || first.kind == TableauToFoundation;
+    const Pile& pile = piles[fromPile ? first.from : 0];
+    const bool turns = fromPile && pile.down > 0 && (first.kind == TableauToTableau ? first.index : pile.size - 1) == pile.down;
+    const bool fromTalon = first.kind == TalonToTableau || first.kind == TalonToFoundation;
+    const bool home = first.kind == TableauToFoundation || first.kind == TalonToFoundation;
+    int score = 0;
+    switch (lean) {
+    case MoveLean::DeepPiles: score = turns ? pile.down * 70 : 0; break;
+    case MoveLean::Talon: score = fromTalon ? 500 : 0; break;
+    case MoveLean::ShortPiles:
+        score = (turns ? (7 - pile.down) * 60 : 0) + (first.kind == TableauToTableau && first.index == 0 ? 300 : 0);
+        break;
+    case MoveLean::FoundationLate: score = home ? -500 : 0; break;
+    case MoveLean::None: break;
+    }
+    if (guide != nullptr) {
+        auto onto = [&](int to) {
+            const Pile& target = piles[to];
+            return target.size > 0 ? target.cards[target.size - 1] : LineGuide::EmptyPile;
+        };
+        SolverCard card = 0;
+        int target = LineGuide::Home;
+        switch (first.kind) {
+        case TableauToTableau: card = pile.cards[first.index]; target = onto(first.to); break;
+        case TableauToFoundation: card = pile.cards[pile.size - 1]; break;
+        case TalonToTableau: card = talon[first.index]; target = onto(first.to); break;
+        case TalonToFoundation: card = talon[first.index]; break;
+        case FoundationToTableau: card = MakeSolverCard(first.from + 1, found[first.from]); target = onto(first.to); break;
+        default: break;
+        }
+        score += (guide->targets[card] >> target) & 1 ? GuideBonus : 0;
+    }
+    return score;
 }
 
 bool SolverSearch::Finish()
@@ -79,6 +128,9 @@ bool SolverSearch::Search(bool covers)
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
+    // The look-up lands somewhere random in a large table: its memory is asked for first.
+    const std::uint64_t key = Key();
+    visited.Prefetch(key);
     bool allUp = true;
     for (const Pile& pile : piles) {
         allUp = allUp && pile.down == 0;
@@ -86,7 +138,7 @@ bool SolverSearch::Search(bool covers)
     if (allUp && (drawOneFree || talonSize == 0) && Finish()) {
         return true;
     }
-    if (!visited.Insert(Key(), TalonMask())) {
+    if (!visited.Insert(key, TalonMask())) {
         UndoTo(mark);
         return false;
     }
@@ -198,6 +250,30 @@ std::uint64_t Luby(std::uint64_t index)
     }
 }
 
+// The probes take these leanings in turn, so that a table whose winning lines the plain order
+// keeps away from is met from several sides.
+constexpr solver::MoveLean ProbeLeans[] = {solver::MoveLean::None, solver::MoveLean::DeepPiles, solver::MoveLean::Talon,
+                                           solver::MoveLean::ShortPiles, solver::MoveLean::FoundationLate};
+
+// Where each card of `line`, played from `layout`, goes.
+solver::LineGuide GuideOf(const SolverLayout& layout, const SolverRules& rules, const std::vector<SolverAction>& line)
+{
+    solver::LineGuide guide;
+    SolverLayout table = layout;
+    for (const SolverAction& action : line) {
+        if (action.kind == SolverAction::Kind::Move) {
+            int target = solver::LineGuide::Home;
+            if (SolverPile::IsTableau(action.to)) {
+                const std::vector<SolverCard>& pile = table.tableau[action.to - SolverPile::Tableau(0)];
+                target = pile.empty() ? solver::LineGuide::EmptyPile : pile.back();
+            }
+            guide.targets[action.card] |= std::uint64_t{1} << target;
+        }
+        table.Apply(action, rules);
+    }
+    return guide;
+}
+
 } // namespace
 
 KlondikeSolver::KlondikeSolver() : KlondikeSolver(Options{}) {}
@@ -220,9 +296,9 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
     };
 
     // Up to a quarter of the budget goes first to short searches of the Luby lengths, each with
-    // its own move-order noise: a winnable table whose first choices lead into a large lost part
-    // of the tree is often won by one of them, and one that runs out of moves within its budget
-    // has proved the table lost as well as the full search would.
+    // its own move-order noise and leaning: a winnable table whose first choices lead into a
+    // large lost part of the tree is often won by one of them, and one that runs out of moves
+    // within its budget has proved the table lost as well as the full search would.
     std::uint64_t noise = solver::NoiseSeed;
     for (std::uint64_t k = 1;; ++k) {
         const std::uint64_t budget = ProbeUnit * Luby(k);
@@ -230,7 +306,8 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
             break;
         }
         noise = solver::Mix(noise + k);
-        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise});
+        const solver::MoveLean lean = ProbeLeans[(k - 1) % std::size(ProbeLeans)];
+        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, lean});
         spent += probed.nodes;
         mostMoves = std::max(mostMoves, probed.mostMoves);
         probed.nodes = 0;
@@ -242,8 +319,10 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
     // Draw one with free recycling allows every line any other rule set allows, so a table it
     // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
     // winnable table quickly. Under other rules it is asked next, with up to two thirds of the
-    // budget.
+    // budget. A line it wins by guides the main search: the cards' moves in it come first.
     const SolverRules loosest{1, -1};
+    solver::LineGuide guide;
+    bool guided = false;
     if (!(rules == loosest)) {
         const std::uint64_t budget = std::min(options.nodeBudget / 3 * RelaxedThirds, options.nodeBudget - std::min(options.nodeBudget, spent));
         SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
@@ -253,10 +332,15 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
             relaxed.nodes = 0;
             return total(relaxed);
         }
+        if (relaxed.status == SolverStatus::Winnable) {
+            guide = GuideOf(layout, loosest, relaxed.line);
+            guided = true;
+        }
     }
 
     const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent);
-    return total(search->Run(layout, rules, solver::SearchRun{budget, options.stop, solver::NoiseSeed}));
+    return total(search->Run(layout, rules,
+                             solver::SearchRun{budget, options.stop, solver::NoiseSeed, solver::MoveLean::None, guided ? &guide : nullptr}));
 }
 
 } // namespace solitaire

@@ -11,6 +11,7 @@ bool SolverSearch::Load(const SolverLayout& layout)
         || (rules.drawCount != 1 && rules.drawCount != 3)) {
         return false;
     }
+    std::memset(cardPile, -1, sizeof cardPile);
     for (int i = 0; i < 7; ++i) {
         const auto& cards = layout.tableau[i];
         if (cards.size() > MaxPileCards) {
@@ -20,6 +21,7 @@ bool SolverSearch::Load(const SolverLayout& layout)
         piles[i].size = static_cast<std::uint8_t>(cards.size());
         piles[i].down = static_cast<std::uint8_t>(layout.faceDown[i]);
         pileKeyValid[i] = false;
+        Place(i, 0);
     }
     for (int s = 0; s < 4; ++s) {
         found[s] = static_cast<std::uint8_t>(layout.foundation[s]);
@@ -48,16 +50,7 @@ bool SolverSearch::Load(const SolverLayout& layout)
 std::uint64_t SolverSearch::PileKey(int index) const
 {
     const Pile& pile = piles[index];
-    if (pile.size == 0) {
-        return 0;
-    }
-    // A pile with face-down cards is told apart by which pile it is and how many of them are
-    // left; a pile without is only its run, so swapping such piles gives the same key.
-    std::uint64_t h = pile.down > 0 ? keys.faceDown[index][pile.down] : 0x51ED2701A3C5B1E9ULL;
-    for (int k = pile.down; k < pile.size; ++k) {
-        h = (h ^ (pile.cards[k] + 1u)) * 0x100000001B3ULL;
-    }
-    return Mix(h);
+    return pile.size == 0 ? 0 : Mix(runHash[index][pile.size]);
 }
 
 std::uint64_t SolverSearch::Key()
@@ -189,7 +182,11 @@ void SolverSearch::Apply(const Part& move)
         step.card = pile.cards[--pile.size];
         step.count = 1;
         ++found[CardSuitIndex(step.card)];
+        cardPile[step.card] = -1;
         step.turned = TurnTop(pile);
+        if (step.turned) {
+            Place(move.from, pile.down);
+        }
         Touch(move.from);
         break;
     }
@@ -201,7 +198,11 @@ void SolverSearch::Apply(const Part& move)
         std::memcpy(target.cards + target.size, source.cards + move.index, step.count);
         target.size = static_cast<std::uint8_t>(target.size + step.count);
         source.size = move.index;
+        Place(move.to, target.size - step.count);
         step.turned = TurnTop(source);
+        if (step.turned) {
+            Place(move.from, source.down);
+        }
         Touch(move.from);
         Touch(move.to);
         break;
@@ -224,6 +225,7 @@ void SolverSearch::Apply(const Part& move)
         } else {
             Pile& target = piles[move.to];
             target.cards[target.size++] = step.card;
+            Place(move.to, target.size - 1);
             Touch(move.to);
         }
         break;
@@ -234,6 +236,7 @@ void SolverSearch::Apply(const Part& move)
         --found[move.from];
         Pile& target = piles[move.to];
         target.cards[target.size++] = step.card;
+        Place(move.to, target.size - 1);
         Touch(move.to);
         break;
     }
@@ -254,6 +257,7 @@ void SolverSearch::Undo()
             ++pile.down;
         }
         pile.cards[pile.size++] = step.card;
+        Place(move.from, pile.size - 1);
         --found[CardSuitIndex(step.card)];
         Touch(move.from);
         break;
@@ -267,6 +271,7 @@ void SolverSearch::Undo()
         target.size = static_cast<std::uint8_t>(target.size - step.count);
         std::memcpy(source.cards + source.size, target.cards + target.size, step.count);
         source.size = static_cast<std::uint8_t>(source.size + step.count);
+        Place(move.from, move.index);
         Touch(move.from);
         Touch(move.to);
         break;
@@ -277,6 +282,7 @@ void SolverSearch::Undo()
             --found[CardSuitIndex(step.card)];
         } else {
             --piles[move.to].size;
+            cardPile[step.card] = -1;
             Touch(move.to);
         }
         std::memmove(talon + move.index + 1, talon + move.index, talonSize - move.index);
@@ -290,6 +296,7 @@ void SolverSearch::Undo()
     }
     case FoundationToTableau:
         --piles[move.to].size;
+        cardPile[step.card] = -1;
         ++found[move.from];
         Touch(move.to);
         break;

@@ -5,6 +5,7 @@
 #include "game/logic/solver/KlondikeSolver.h"
 #include "game/logic/solver/SolverPosition.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -60,11 +61,33 @@ struct Step {
 // The search itself: one compact table changed in place by Apply and restored by Undo.
 class SolverSearch;
 
-// How one search runs: its node budget, the stop flag and the seed of its move-order noise.
+// A leaning of the move order on top of the move scores, so that short searches differ in more
+// than their noise: each one tries a different kind of move first.
+enum class MoveLean : std::uint8_t {
+    None,
+    DeepPiles,      // turning over cards in the piles with the most face-down cards
+    Talon,          // playing talon cards
+    ShortPiles,     // turning over cards in the piles with the fewest, and emptying piles
+    FoundationLate, // moves to a foundation last
+};
+
+// Where each card went in a winning line found under looser rules: per card, a bit for each card
+// it was laid on (0..51), for an empty pile and for its foundation. Moves that repeat one of these
+// are tried first.
+struct LineGuide {
+    static constexpr int EmptyPile = 52;
+    static constexpr int Home = 53;
+    std::uint64_t targets[52] = {};
+};
+
+// How one search runs: its node budget, the stop flag, the seed of its move-order noise, its
+// leaning and the winning line that guides it, if any.
 struct SearchRun {
     std::uint64_t budget = 0;
     const std::atomic<bool>* stop = nullptr;
     std::uint64_t noiseSeed = 0;
+    MoveLean lean = MoveLean::None;
+    const LineGuide* guide = nullptr;
 };
 
 class SolverSearch {
@@ -88,6 +111,8 @@ private:
     bool StrandedWithTalon() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
+    // What the run's leaning and guide add to a move's score.
+    int Lean(const Move& move) const;
     int ReachableTalon(std::uint8_t* out) const;
     bool ReachInPass(int from, int index, int& draws) const;
     void PlanTalonPlay(int index, Step& step) const;
@@ -111,6 +136,31 @@ private:
         return false;
     }
     void Touch(int pile) { pileKeyValid[pile] = false; }
+    // Records that the cards at places [from, pile's size) of `pile` now lie there, and that its
+    // face-up run starts at `down`: called for every place a card was put on, and, when the
+    // pile's face-down count changed, from that count at most.
+    void Place(int pile, int from)
+    {
+        const Pile& p = piles[pile];
+        for (int k = from; k < p.size; ++k) {
+            const SolverCard card = p.cards[k];
+            cardPile[card] = static_cast<std::int8_t>(pile);
+            cardIndex[card] = static_cast<std::int8_t>(k);
+            pileBelow[pile][k + 1] = pileBelow[pile][k] | std::uint64_t{1} << card;
+        }
+        const int start = std::max(from, static_cast<int>(p.down));
+        if (start == p.down) {
+            runHash[pile][start] = RunSeed(pile, start);
+        }
+        for (int k = start; k < p.size; ++k) {
+            runHash[pile][k + 1] = RunStep(runHash[pile][k], p.cards[k]);
+        }
+    }
+    // The pile key's hash of a face-up run, card by card from its lowest, and where it starts: a
+    // pile with face-down cards is told apart by which pile it is and how many of them are left;
+    // a pile without is only its run, so swapping such piles gives the same key.
+    static std::uint64_t RunSeed(int pile, int down) { return down > 0 ? keys.faceDown[pile][down] : 0x51ED2701A3C5B1E9ULL; }
+    static std::uint64_t RunStep(std::uint64_t h, SolverCard card) { return (h ^ (card + 1u)) * 0x100000001B3ULL; }
     std::vector<SolverAction> Line() const;
 
     Pile piles[7]{};
@@ -121,6 +171,16 @@ private:
     std::uint8_t recycles = 0;
     std::uint64_t talonKey = 0;
     std::uint64_t inTalon = 0; // bit per card
+    // Where each tableau card lies, kept by Apply and Undo: its pile (-1 when it is not in the
+    // tableau) and its place in that pile, counted from the bottom (stale outside the tableau).
+    std::int8_t cardPile[52]{};
+    std::int8_t cardIndex[52]{};
+    // pileBelow[i][k]: a bit per card at places [0, k) of pile i, kept likewise for k up to the
+    // pile's size (a pile changes only at its top, so the places below stay true).
+    std::uint64_t pileBelow[7][MaxPileCards + 1]{};
+    // runHash[i][k]: the run hash of pile i's face-up cards below place k, for k from its
+    // face-down count up to its size; kept likewise.
+    std::uint64_t runHash[7][MaxPileCards + 1]{};
     std::uint64_t pileKeys[7]{};
     bool pileKeyValid[7]{};
 
@@ -133,6 +193,8 @@ private:
     const std::atomic<bool>* stop = nullptr;
     bool aborted = false;
     std::uint64_t noise = 0;
+    MoveLean lean = MoveLean::None;
+    const LineGuide* guide = nullptr;
     // One move list per search depth, kept between nodes and calls so that a node allocates
     // nothing once its depth has been reached before; a deque, so that a deeper level's list
     // can be added while a shallower one is being walked.

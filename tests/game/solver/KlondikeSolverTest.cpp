@@ -362,6 +362,25 @@ TEST(KlondikeSolver, StopsUndecidedWhenTheBudgetRunsOut)
     EXPECT_TRUE(result.line.empty());
 }
 
+// Draw-three deals whose winning lines the plain move order reaches only after millions of
+// positions: the short searches' leanings win 87, 497, 694 and 798, and 708 is won by the main
+// search once the line won under draw one with free recycling guides it.
+TEST(KlondikeSolver, WinsDrawThreeDealsThePlainMoveOrderFindsLate)
+{
+    const SolverRules rules = SolverRules::ForMode(true, false);
+    KlondikeSolver solver(KlondikeSolver::Options{1'200'000});
+    for (const std::uint64_t seed : {87, 497, 694, 708, 798}) {
+        SCOPED_TRACE(seed);
+        SolverLayout table = *SolverLayout::FromDeal(SeededDealText(seed));
+        const SolverResult result = solver.Solve(table, rules);
+        ASSERT_EQ(result.status, SolverStatus::Winnable);
+        for (const SolverAction& action : result.line) {
+            ASSERT_TRUE(table.Apply(action, rules)) << action.ToString();
+        }
+        EXPECT_TRUE(table.IsWon());
+    }
+}
+
 TEST(KlondikeSolver, StopsUndecidedWhenTheStopFlagIsRaised)
 {
     std::atomic<bool> stop{true};
