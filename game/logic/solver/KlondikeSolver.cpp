@@ -148,11 +148,13 @@ bool SolverSearch::Search(bool covers)
         UndoTo(mark);
         return false;
     }
-    // A card that can never come off the card under it ends the search here. Only a move that
-    // laid a card on another or took one from a foundation can have stranded one; under rules
-    // other than the loosest, whose positions are cheaper, it runs every second level only (the
-    // children of a stranded position are lost too, and their own check mostly sees it).
-    if (covers && (drawOneFree || depth % 2 == 0) && Stranded()) {
+    // A card that can never come off the card under it ends the search here, and under rules
+    // other than the loosest so does a talon card that draws can never bring up or that has
+    // nowhere to go. Only a move that laid a card on another or took one from a foundation can
+    // have stranded a tableau card; under rules other than the loosest, whose positions are
+    // cheaper, it runs every second level only (the children of a stranded position are lost
+    // too, and their own check mostly sees it).
+    if (covers && (drawOneFree || depth % 2 == 0) && (drawOneFree ? Stranded() : StrandedWithTalon())) {
         UndoTo(mark);
         return false;
     }

@@ -107,6 +107,8 @@ private:
     // Whether some card can never come off the card under it, so that card never goes home (see
     // the definition); a stronger check than Deadlocked, for positions inside the search.
     bool Stranded() const;
+    // Stranded with the talon's order seen: a talon card counts only once draws can reach it.
+    bool StrandedWithTalon() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     // What the run's leaning and guide add to a move's score.
