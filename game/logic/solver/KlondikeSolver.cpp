@@ -128,6 +128,9 @@ bool SolverSearch::Search(bool covers)
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
+    // The look-up lands somewhere random in a large table: its memory is asked for first.
+    const std::uint64_t key = Key();
+    visited.Prefetch(key);
     bool allUp = true;
     for (const Pile& pile : piles) {
         allUp = allUp && pile.down == 0;
@@ -135,7 +138,7 @@ bool SolverSearch::Search(bool covers)
     if (allUp && (drawOneFree || talonSize == 0) && Finish()) {
         return true;
     }
-    if (!visited.Insert(Key(), TalonMask())) {
+    if (!visited.Insert(key, TalonMask())) {
         UndoTo(mark);
         return false;
     }
@@ -145,11 +148,13 @@ bool SolverSearch::Search(bool covers)
         UndoTo(mark);
         return false;
     }
-    // A card that can never come off the card under it ends the search here. Only a move that
-    // laid a card on another or took one from a foundation can have stranded one; under rules
-    // other than the loosest, whose positions are cheaper, it runs every second level only (the
-    // children of a stranded position are lost too, and their own check mostly sees it).
-    if (covers && (drawOneFree || depth % 2 == 0) && Stranded()) {
+    // A card that can never come off the card under it ends the search here, and under rules
+    // other than the loosest so does a talon card that draws can never bring up or that has
+    // nowhere to go. Only a move that laid a card on another or took one from a foundation can
+    // have stranded a tableau card; under rules other than the loosest, whose positions are
+    // cheaper, it runs every second level only (the children of a stranded position are lost
+    // too, and their own check mostly sees it).
+    if (covers && (drawOneFree || depth % 2 == 0) && (drawOneFree ? Stranded() : StrandedWithTalon())) {
         UndoTo(mark);
         return false;
     }

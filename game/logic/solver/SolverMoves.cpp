@@ -194,40 +194,51 @@ bool SolverSearch::Stranded() const
         changed = false;
         for (int i = 0; i < 7; ++i) {
             const Pile& pile = piles[i];
+            std::uint32_t pileOff = off[i];
             // The cards not yet known to come off, from the top down.
-            for (std::uint32_t open = ~off[i] & ((1u << pile.size) - 1); open != 0;) {
+            for (std::uint32_t open = ~pileOff & ((1u << pile.size) - 1); open != 0;) {
                 const int k = 31 - std::countl_zero(open);
                 open &= ~(1u << k);
-                const bool top = (off[i] >> (k + 1) & 1) != 0;
+                const bool top = (pileOff >> (k + 1) & 1) != 0;
                 if (k < pile.down && !top) {
                     break; // so do the face-down cards under it
                 }
-                // The cards under it for good are those with no card between them and it known
-                // to come off: from the highest such card below it (or the bottom) up to it. The
-                // free cards but those are the ones it may use.
-                const std::uint32_t offBelow = off[i] & ((1u << k) - 1);
-                const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
-                const std::uint64_t reachable = freed & ~(pileBelow[i][k] & ~pileBelow[i][from]);
+                // Of the `wanted` cards, those that are free and not under it for good. The cards
+                // under it for good are those with no card between them and it known to come off:
+                // from the highest such card below it (or the bottom) up to it.
+                auto usable = [&](std::uint64_t wanted) {
+                    std::uint64_t got = freed & wanted;
+                    if ((got & pileBelow[i][k]) != 0) {
+                        const std::uint32_t offBelow = pileOff & ((1u << k) - 1);
+                        const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
+                        got &= ~(pileBelow[i][k] & ~pileBelow[i][from]);
+                    }
+                    return got;
+                };
                 const SolverCard card = pile.cards[k];
                 const int rank = CardRank(card);
-                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : (reachable & parentsOf.of[card]) != 0;
+                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
                 if (!can && top) {
                     // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
-                    const int home = found[CardSuitIndex(card)];
-                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << home)) << (13 * CardSuitIndex(card));
-                    can = (lower & ~reachable) == 0;
+                    const int suit = CardSuitIndex(card);
+                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
+                    can = usable(lower) == lower;
                 }
-                if (can) {
-                    off[i] |= 1u << k;
-                    if (k > 0) {
-                        freed |= std::uint64_t{1} << pile.cards[k - 1];
-                        --left;
-                    } else {
-                        bases |= 1u << i;
-                    }
-                    changed = true;
+                if (!can) {
+                    continue;
+                }
+                pileOff |= 1u << k;
+                changed = true;
+                if (k == 0) {
+                    bases |= 1u << i;
+                    continue;
+                }
+                freed |= std::uint64_t{1} << pile.cards[k - 1];
+                if (--left == 0) {
+                    return false;
                 }
             }
+            off[i] = pileOff;
         }
     }
     return left > 0;
@@ -249,11 +260,9 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         move.score = score;
     };
 
-    // Where every card lies: 2 face up in the tableau, 3 in the talon, 0 anywhere else.
-    std::uint8_t where[52] = {};
-    std::int8_t topOf[52];
-    std::int8_t talonIndex[52];
-    std::memset(topOf, -1, sizeof topOf);
+    // The face-up tableau cards and the piles' top cards, a bit per card.
+    std::uint64_t faceUp = 0;
+    std::uint64_t tops = 0;
     int firstEmpty = -1;
     for (int i = 0; i < 7; ++i) {
         const Pile& pile = piles[i];
@@ -263,13 +272,16 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             }
             continue;
         }
-        for (int k = pile.down; k < pile.size; ++k) {
-            where[pile.cards[k]] = 2;
-        }
-        topOf[pile.cards[pile.size - 1]] = static_cast<std::int8_t>(i);
+        faceUp |= pileBelow[i][pile.size] & ~pileBelow[i][pile.down];
+        tops |= std::uint64_t{1} << pile.cards[pile.size - 1];
     }
-    for (int j = 0; j < talonSize; ++j) {
-        where[talon[j]] = 3;
+    // Where a card lies: 2 face up in the tableau, 3 in the talon, 0 anywhere else.
+    auto where = [&](SolverCard card) { return (faceUp >> card & 1) != 0 ? 2 : (inTalon >> card & 1) != 0 ? 3 : 0; };
+    // The pile whose top card `card` is, or -1.
+    auto topOf = [&](SolverCard card) { return (tops >> card & 1) != 0 ? cardPile[card] : -1; };
+    // Talon places, asked for only with free draws.
+    std::int8_t talonIndex[52];
+    for (int j = 0; j < talonSize && drawOneFree; ++j) {
         talonIndex[talon[j]] = static_cast<std::int8_t>(j);
     }
     std::uint8_t reach[24];
@@ -289,7 +301,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         }
         const bool red = CardIsRed(card);
         for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-            const std::int8_t pile = topOf[MakeSolverCard(suit, rank + 1)];
+            const int pile = topOf(MakeSolverCard(suit, rank + 1));
             if (pile >= 0) {
                 out[n++] = pile;
             }
@@ -303,7 +315,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             return false;
         }
         for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-            const std::uint8_t w = where[MakeSolverCard(suit, rank - 1)];
+            const int w = where(MakeSolverCard(suit, rank - 1));
             if (w == 2 || w == 3) {
                 return true;
             }
@@ -328,13 +340,26 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         }
     }
 
-    // The tableau cards whose run the moves below may take.
-    bool movable[52] = {};
+    // The tableau cards whose run the moves below may take, as places of each pile: its lowest
+    // face-up card when there are face-down cards under it, or when it is not a king and a king
+    // could take the pile once it is empty; and a face-up card on a card that can go home.
+    std::uint32_t runs[7] = {};
     for (int i = 0; i < 7; ++i) {
         const Pile& pile = piles[i];
-        for (int k = pile.down; k < pile.size; ++k) {
-            movable[pile.cards[k]] = (k == pile.down && pile.down > 0) || (k == 0 && kingCount > 0 && CardRank(pile.cards[k]) != 13)
-                || (k > pile.down && CanGoHome(pile.cards[k - 1]));
+        if (pile.size > pile.down && (pile.down > 0 || (kingCount > 0 && CardRank(pile.cards[0]) != 13))) {
+            runs[i] |= 1u << pile.down;
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        const SolverCard next = MakeSolverCard(s + 1, found[s] + 1);
+        if (found[s] < 13 && (faceUp >> next & 1) != 0 && cardIndex[next] + 1 < piles[cardPile[next]].size) {
+            runs[cardPile[next]] |= 1u << (cardIndex[next] + 1);
+        }
+    }
+    bool movable[52] = {};
+    for (int i = 0; i < 7; ++i) {
+        for (std::uint32_t open = runs[i]; open != 0; open &= open - 1) {
+            movable[piles[i].cards[std::countr_zero(open)]] = true;
         }
     }
 
@@ -351,14 +376,12 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             const bool turns = pile.size - 1 == pile.down && pile.down > 0;
             add({part(TableauToFoundation, i, 0, 0)}, turns ? 1000 + pile.down : 600);
         }
-        for (int k = pile.down; k < pile.size; ++k) {
+        for (std::uint32_t open = runs[i]; open != 0; open &= open - 1) {
+            const int k = std::countr_zero(open);
             const SolverCard card = pile.cards[k];
             const bool uncovers = k == pile.down && pile.down > 0;
             const bool empties = k == 0 && CardRank(card) != 13 && kingCount > 0;
             const bool freesHome = k > pile.down && CanGoHome(pile.cards[k - 1]);
-            if (!uncovers && !empties && !freesHome) {
-                continue;
-            }
             const int score = uncovers ? (CardRank(card) == 13 ? 850 : 900) + pile.down * 8 : (freesHome ? 560 : 0);
             // The run onto `target`, after the parts that build its base there.
             // `taken` lists the original talon places of the base's talon cards.
@@ -424,7 +447,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
                 for (int b = length - 1; b >= 0; --b) {
                     const SolverCard c = chain[b];
                     const int size = length - 1 - b;
-                    if (where[c] == 3) {
+                    if (where(c) == 3) {
                         int index = talonIndex[c];
                         for (int e = 0; e < removed; ++e) {
                             index -= removedBelow[e] < talonIndex[c] ? 1 : 0;
@@ -455,11 +478,11 @@ void SolverSearch::Generate(std::vector<Move>& moves)
                 const int suit = frame.suitChoice == 0 ? (red ? 2 : 1) : (red ? 3 : 4);
                 ++frame.suitChoice;
                 const SolverCard base = MakeSolverCard(suit, CardRank(frame.needsBase) + 1);
-                if (depth > 0 && topOf[base] >= 0) {
-                    emitChain(depth, topOf[base]);
+                if (depth > 0 && topOf(base) >= 0) {
+                    emitChain(depth, topOf(base));
                     continue;
                 }
-                if ((where[base] != 3 && !isFoundationTop(base)) || depth + 1 >= MaxParts - 1) {
+                if ((where(base) != 3 && !isFoundationTop(base)) || depth + 1 >= MaxParts - 1) {
                     continue;
                 }
                 chain[depth] = base;
@@ -491,14 +514,14 @@ void SolverSearch::Generate(std::vector<Move>& moves)
     for (int rank = 2; rank <= 13 && drawOneFree; ++rank) {
         for (int suit = 1; suit <= 4; ++suit) {
             const SolverCard card = MakeSolverCard(suit, rank);
-            if (where[card] != 3) {
+            if (where(card) != 3) {
                 continue;
             }
             const bool red = suit == 1 || suit == 4;
             for (int upperSuit : {red ? 2 : 1, red ? 3 : 4}) {
                 const SolverCard upper = MakeSolverCard(upperSuit, rank - 1);
-                talonCarries[card] = talonCarries[card] || (where[upper] == 2 && movable[upper])
-                    || (where[upper] == 3 && talonCarries[upper]);
+                talonCarries[card] = talonCarries[card] || (where(upper) == 2 && movable[upper])
+                    || (where(upper) == 3 && talonCarries[upper]);
             }
         }
     }
@@ -513,7 +536,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
         const bool red = CardIsRed(card);
         for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
             const SolverCard upper = MakeSolverCard(suit, rank - 1);
-            if ((where[upper] == 3 && talonCarries[upper]) || (where[upper] == 2 && movable[upper])) {
+            if ((where(upper) == 3 && talonCarries[upper]) || (where(upper) == 2 && movable[upper])) {
                 return true;
             }
         }
@@ -541,7 +564,7 @@ void SolverSearch::Generate(std::vector<Move>& moves)
     // its suit face up in the tableau (after more talon cards of the suit) is to follow it.
     auto neededHome = [&](SolverCard card) {
         for (int rank = CardRank(card) + 1; rank <= 13; ++rank) {
-            const std::uint8_t w = where[MakeSolverCard(CardSuit(card), rank)];
+            const int w = where(MakeSolverCard(CardSuit(card), rank));
             if (w != 3) {
                 return w == 2;
             }

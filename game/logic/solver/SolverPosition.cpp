@@ -50,16 +50,7 @@ bool SolverSearch::Load(const SolverLayout& layout)
 std::uint64_t SolverSearch::PileKey(int index) const
 {
     const Pile& pile = piles[index];
-    if (pile.size == 0) {
-        return 0;
-    }
-    // A pile with face-down cards is told apart by which pile it is and how many of them are
-    // left; a pile without is only its run, so swapping such piles gives the same key.
-    std::uint64_t h = pile.down > 0 ? keys.faceDown[index][pile.down] : 0x51ED2701A3C5B1E9ULL;
-    for (int k = pile.down; k < pile.size; ++k) {
-        h = (h ^ (pile.cards[k] + 1u)) * 0x100000001B3ULL;
-    }
-    return Mix(h);
+    return pile.size == 0 ? 0 : Mix(runHash[index][pile.size]);
 }
 
 std::uint64_t SolverSearch::Key()
@@ -193,6 +184,9 @@ void SolverSearch::Apply(const Part& move)
         ++found[CardSuitIndex(step.card)];
         cardPile[step.card] = -1;
         step.turned = TurnTop(pile);
+        if (step.turned) {
+            Place(move.from, pile.down);
+        }
         Touch(move.from);
         break;
     }
@@ -206,6 +200,9 @@ void SolverSearch::Apply(const Part& move)
         source.size = move.index;
         Place(move.to, target.size - step.count);
         step.turned = TurnTop(source);
+        if (step.turned) {
+            Place(move.from, source.down);
+        }
         Touch(move.from);
         Touch(move.to);
         break;

@@ -90,6 +90,14 @@ public:
         }
     }
 
+    // Starts loading the slot where the look-up of `key` begins.
+    void Prefetch(std::uint64_t key) const
+    {
+        if (slots) {
+            __builtin_prefetch(&slots[key & (capacity - 1)]);
+        }
+    }
+
     // Forgets every position. The slots stay allocated and are not wiped: each clear starts a new
     // generation, and a slot of an older one counts as free, so a search after a hard one pays
     // neither for wiping nor for growing the table again.

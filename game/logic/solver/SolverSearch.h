@@ -5,6 +5,7 @@
 #include "game/logic/solver/KlondikeSolver.h"
 #include "game/logic/solver/SolverPosition.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -106,6 +107,8 @@ private:
     // Whether some card can never come off the card under it, so that card never goes home (see
     // the definition); a stronger check than Deadlocked, for positions inside the search.
     bool Stranded() const;
+    // Stranded with the talon's order seen: a talon card counts only once draws can reach it.
+    bool StrandedWithTalon() const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     // What the run's leaning and guide add to a move's score.
@@ -133,16 +136,31 @@ private:
         return false;
     }
     void Touch(int pile) { pileKeyValid[pile] = false; }
-    // Records that the cards at places [from, pile's size) of `pile` now lie there.
+    // Records that the cards at places [from, pile's size) of `pile` now lie there, and that its
+    // face-up run starts at `down`: called for every place a card was put on, and, when the
+    // pile's face-down count changed, from that count at most.
     void Place(int pile, int from)
     {
-        for (int k = from; k < piles[pile].size; ++k) {
-            const SolverCard card = piles[pile].cards[k];
+        const Pile& p = piles[pile];
+        for (int k = from; k < p.size; ++k) {
+            const SolverCard card = p.cards[k];
             cardPile[card] = static_cast<std::int8_t>(pile);
             cardIndex[card] = static_cast<std::int8_t>(k);
             pileBelow[pile][k + 1] = pileBelow[pile][k] | std::uint64_t{1} << card;
         }
+        const int start = std::max(from, static_cast<int>(p.down));
+        if (start == p.down) {
+            runHash[pile][start] = RunSeed(pile, start);
+        }
+        for (int k = start; k < p.size; ++k) {
+            runHash[pile][k + 1] = RunStep(runHash[pile][k], p.cards[k]);
+        }
     }
+    // The pile key's hash of a face-up run, card by card from its lowest, and where it starts: a
+    // pile with face-down cards is told apart by which pile it is and how many of them are left;
+    // a pile without is only its run, so swapping such piles gives the same key.
+    static std::uint64_t RunSeed(int pile, int down) { return down > 0 ? keys.faceDown[pile][down] : 0x51ED2701A3C5B1E9ULL; }
+    static std::uint64_t RunStep(std::uint64_t h, SolverCard card) { return (h ^ (card + 1u)) * 0x100000001B3ULL; }
     std::vector<SolverAction> Line() const;
 
     Pile piles[7]{};
@@ -160,6 +178,9 @@ private:
     // pileBelow[i][k]: a bit per card at places [0, k) of pile i, kept likewise for k up to the
     // pile's size (a pile changes only at its top, so the places below stay true).
     std::uint64_t pileBelow[7][MaxPileCards + 1]{};
+    // runHash[i][k]: the run hash of pile i's face-up cards below place k, for k from its
+    // face-down count up to its size; kept likewise.
+    std::uint64_t runHash[7][MaxPileCards + 1]{};
     std::uint64_t pileKeys[7]{};
     bool pileKeyValid[7]{};
 

@@ -152,4 +152,36 @@ TEST(SdlAudioDevice, SixteenVoicesFreedWhenTheirSoundEndsOrAllStop)
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
+// In silence the device closes after its quiet spell, so no audio thread runs while the table
+// sits idle; the next shot opens it again on the keeper thread and is heard (it plays out, which
+// frees its voice, and the device closes once more). StopAll while it is closed plays nothing.
+TEST(SdlAudioDevice, ClosesWhenQuietAndReopensForTheNextShot)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::Open(std::chrono::milliseconds(50));
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->DeviceOpen());
+    auto waitFor = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    EXPECT_TRUE(waitFor([&] { return !device->DeviceOpen(); })) << "closes when nothing sounds";
+
+    const AudioClip shortMono("short", 22050, 1, std::vector<std::int16_t>(22050, -1000));   // 1 s
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < SdlAudioBackend::Voices; ++i) {
+            ASSERT_TRUE(device->PlayOneShot(shortMono, 1.0f)) << round << " " << i;
+        }
+        EXPECT_TRUE(waitFor([&] { return device->DeviceOpen(); })) << "opened again by a shot, round " << round;
+        EXPECT_TRUE(waitFor([&] { return !device->DeviceOpen(); })) << "the shots played out, round " << round;
+        EXPECT_TRUE(device->PlayOneShot(shortMono, 1.0f)) << "every voice was freed by playing, round " << round;
+        device->StopAll();
+    }
+    device.reset();   // joins the keeper with the device open or closed
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
 } // namespace
