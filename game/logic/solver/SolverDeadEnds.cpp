@@ -4,8 +4,6 @@
 #include "game/logic/solver/SolverSearch.h"
 
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 
 namespace solitaire::solver {
 
@@ -34,65 +32,37 @@ bool SolverSearch::StrandedWithTalon() const
     // these rules and those of Stranded: the first event outside it would have had all it needs
     // inside. So a talon card outside it never leaves and never goes home, and a tableau card
     // outside it, with a card under it, never comes off: either way the table is lost.
-    std::int8_t pileOf[52];
-    std::int8_t indexOf[52];
-    std::int8_t talonAt[52];
-    std::memset(pileOf, -1, sizeof pileOf);
-    std::memset(talonAt, -1, sizeof talonAt);
-    for (int i = 0; i < 7; ++i) {
-        for (int k = 0; k < piles[i].size; ++k) {
-            pileOf[piles[i].cards[k]] = static_cast<std::int8_t>(i);
-            indexOf[piles[i].cards[k]] = static_cast<std::int8_t>(k);
-        }
-    }
-    for (int j = 0; j < talonSize; ++j) {
-        talonAt[talon[j]] = static_cast<std::int8_t>(j);
-    }
-    bool reachNow[24] = {};
+    // The tableau side is Stranded's, with talon cards granted as free only once they leave;
+    // the talon's places are sets of a bit per place.
+    ComingOff state;
+    StartComingOff(state, AllCards & ~inTalon);
+    state.left += talonSize; // talon cards not known to leave count too
+    std::uint32_t reachNow = 0;
     {
         std::uint8_t reach[24];
         const int n = ReachableTalon(reach);
         for (int r = 0; r < n; ++r) {
-            reachNow[reach[r]] = true;
+            reachNow |= 1u << reach[r];
         }
     }
-    bool comesOff[7][MaxPileCards + 1] = {};
-    bool leaves[24] = {};
-    // Whether `card` lies under the card at (i, k) for good: no card between them comes off.
-    auto under = [&](SolverCard card, int i, int k) {
-        if (pileOf[card] != i || indexOf[card] >= k) {
-            return false;
-        }
-        for (int j = indexOf[card] + 1; j < k; ++j) {
-            if (comesOff[i][j]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    // Whether `card` can come free: a tableau card once the card on it comes off, a talon card
-    // once it leaves; foundation cards are granted.
-    auto freed = [&](SolverCard card) {
-        const int p = pileOf[card];
-        if (p >= 0) {
-            return comesOff[p][indexOf[card] + 1];
-        }
-        return talonAt[card] < 0 || leaves[talonAt[card]];
-    };
+    std::uint32_t leaves = 0; // talon places whose card is known to leave
     const int d = rules.drawCount;
-    auto endsPass = [d](int distance) { return distance >= 0 && distance % d == d - 1; };
+    std::uint32_t passEnds = 0; // distances x (up to the talon's size) with x % d == d - 1
+    for (int x = d - 1; x < 32; x += d) {
+        passEnds |= 1u << x;
+    }
+    auto endsPass = [passEnds](int distance) { return distance >= 0 && (passEnds >> distance & 1) != 0; };
     // Whether talon place j can come to the waste's top, by the rules above.
     auto reachable = [&](int j) {
-        if (reachNow[j] || (j + 1 < talonSize && leaves[j + 1])) {
+        if ((reachNow >> j & 1) != 0 || (j + 1 < talonSize && (leaves >> (j + 1) & 1) != 0)) {
             return true;
         }
         // Walking down from j: `gone` cards in [i, j) may leave. Only the first drawCount values
         // of r and m matter, since the conditions repeat with period drawCount.
         int gone = 0;
-        for (int i = j - 1; i >= 0; --i) {
-            if (!leaves[i]) {
-                continue;
-            }
+        for (std::uint32_t below = leaves & ((1u << j) - 1); below != 0;) {
+            const int i = 31 - std::countl_zero(below);
+            below &= ~(1u << i);
             ++gone;
             for (int m = 1; m <= std::min(gone, d); ++m) {
                 if (endsPass(j - i - m)) {
@@ -107,76 +77,36 @@ bool SolverSearch::StrandedWithTalon() const
         }
         return false;
     };
-    // Whether `card` has a place to go or a way home, never counting on a card `blocked` names.
-    auto placeFor = [&](SolverCard card, auto&& blocked) {
-        const int rank = CardRank(card);
-        if (rank == 13) {
-            for (int j = 0; j < 7; ++j) {
-                if (pileOf[card] != j && (piles[j].size == 0 || comesOff[j][0])) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        const bool red = CardIsRed(card);
-        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-            const SolverCard parent = MakeSolverCard(suit, rank + 1);
-            if (!blocked(parent) && freed(parent)) {
-                return true;
-            }
-        }
-        return false;
+    // The talon cards that, once on the waste's top, have a place to go or a way home.
+    auto placed = [&] {
+        const std::uint64_t kings = state.bases != 0 ? KingCards : 0;
+        return inTalon & (FitOnSome(state.freed) | kings | LowerAllIn(state.freed, found));
     };
-    auto homeFor = [&](SolverCard card, auto&& blocked) {
-        for (int r = found[CardSuitIndex(card)] + 1; r < CardRank(card); ++r) {
-            const SolverCard lower = MakeSolverCard(CardSuit(card), r);
-            if (blocked(lower) || !freed(lower)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    auto never = [](SolverCard) { return false; };
-    int left = talonSize; // talon cards not known to leave, tableau cards with one under them not known to come off
-    for (int i = 0; i < 7; ++i) {
-        comesOff[i][piles[i].size] = true; // nothing lies on a pile's top
-        left += std::max(0, piles[i].size - 1);
-    }
-    for (bool changed = true; changed && left > 0;) {
+    for (bool changed = state.left > 0; changed;) {
         changed = false;
         // Down the talon first, so that a card that leaves uncovers the one before it at once.
         for (bool more = true; more;) {
             more = false;
+            std::uint64_t canGo = placed();
             for (int j = talonSize - 1; j >= 0; --j) {
-                if (!leaves[j] && reachable(j) && (placeFor(talon[j], never) || homeFor(talon[j], never))) {
-                    leaves[j] = true;
+                if ((leaves >> j & 1) == 0 && (canGo >> talon[j] & 1) != 0 && reachable(j)) {
+                    leaves |= 1u << j;
+                    state.freed |= std::uint64_t{1} << talon[j];
+                    canGo = placed();
                     more = true;
                     changed = true;
-                    --left;
+                    if (--state.left == 0) {
+                        return false;
+                    }
                 }
             }
         }
-        for (int i = 0; i < 7; ++i) {
-            const Pile& pile = piles[i];
-            for (int k = pile.size - 1; k >= 0; --k) {
-                if (comesOff[i][k]) {
-                    continue;
-                }
-                const bool top = comesOff[i][k + 1];
-                if (k < pile.down && !top) {
-                    continue;
-                }
-                const SolverCard card = pile.cards[k];
-                auto blocked = [&](SolverCard other) { return under(other, i, k); };
-                if (placeFor(card, blocked) || (top && homeFor(card, blocked))) {
-                    comesOff[i][k] = true;
-                    changed = true;
-                    left -= k > 0 ? 1 : 0;
-                }
-            }
+        changed = TakeComingOff(state) || changed;
+        if (state.left == 0) {
+            return false;
         }
     }
-    return left > 0;
+    return state.left > 0;
 }
 
 } // namespace solitaire::solver
