@@ -158,7 +158,7 @@ bool SolverSearch::Deadlocked() const
     return false;
 }
 
-bool SolverSearch::Stranded() const
+bool SolverSearch::Stranded(bool talonOrder) const
 {
     // Every card goes home, so every tableau card has to come off the card under it once, to free
     // that card. A card comes off only as the lowest card of a moved run or when it goes home
@@ -167,8 +167,9 @@ bool SolverSearch::Stranded() const
     // - home, as a pile's top, once every lower card of its suit came free and went home first;
     // - onto one of the two cards it fits on, once that card is a pile's top somewhere;
     // - a king, into an empty pile: one that is empty or whose bottom card comes off.
-    // A card comes free when it is not in the tableau (talon and foundation cards are granted
-    // that) or the card on it comes off. A card under the one that is to come off can do neither
+    // A card comes free when it is not in the tableau (foundation cards are granted that, and so
+    // are talon cards unless `talonOrder` asks for the talon's order to be seen: see LeaveTalon)
+    // or the card on it comes off. A card under the one that is to come off can do neither
     // before, unless a card between them comes off first, carrying the upper one away. Granting
     // every such condition that might hold, the cards that can come off are the least set closed
     // under these rules; a card outside it, with a card under it, keeps the table from being won.
@@ -190,8 +191,15 @@ bool SolverSearch::Stranded() const
         freed &= ~pileBelow[i][pile.size - 1];
         left += pile.size - 1;
     }
+    // Talon cards that draws may not reach count as free only once they can leave the talon.
+    TalonExits exits;
+    if (talonOrder) {
+        exits = TalonExitsNow();
+        freed &= ~inTalon;
+        left += talonSize;
+    }
     for (bool changed = true; changed && left > 0;) {
-        changed = false;
+        changed = talonOrder && LeaveTalon(exits, freed, bases, left);
         for (int i = 0; i < 7; ++i) {
             const Pile& pile = piles[i];
             std::uint32_t pileOff = off[i];

@@ -106,9 +106,21 @@ private:
     bool Deadlocked() const;
     // Whether some card can never come off the card under it, so that card never goes home (see
     // the definition); a stronger check than Deadlocked, for positions inside the search.
-    bool Stranded() const;
-    // Stranded with the talon's order seen: a talon card counts only once draws can reach it.
-    bool StrandedWithTalon() const;
+    // With `talonOrder`, a talon card is granted as free only once it can leave the talon, for
+    // rules under which draws do not always reach it (see LeaveTalon).
+    bool Stranded(bool talonOrder) const;
+    // Talon places draws reach as the talon is now, and those known to be able to leave, as bits.
+    struct TalonExits {
+        std::uint32_t reach = 0;
+        std::uint32_t leaves = 0;
+    };
+    TalonExits TalonExitsNow() const;
+    // Whether talon place j can come to the waste's top, given the places that can leave.
+    bool TalonComesUp(const TalonExits& exits, int j) const;
+    // Marks the talon cards that can now leave, with `freed` (a bit per free card) and `bases` (a
+    // bit per pile a king can go to) as Stranded knows them; adds them to `freed`, counts them off
+    // `left`, and says whether any did.
+    bool LeaveTalon(TalonExits& exits, std::uint64_t& freed, std::uint32_t bases, int& left) const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     // What the run's leaning and guide add to a move's score.
