@@ -229,10 +229,12 @@ std::vector<SolverAction> SolverSearch::Line() const
 namespace {
 
 constexpr std::uint64_t ProbeUnit = 10'000;
-constexpr std::uint64_t ProbeShare = 4;   // of the budget, at most, for the short searches
-// Of the budget, at most, for the search under the loosest rules (thirds): most tables the main
-// search could still decide are won there quickly, and proofs of loss there take the most.
-constexpr std::uint64_t RelaxedThirds = 2;
+constexpr std::uint64_t ProbeShare = 5; // of the budget, at most, for the short searches (their planned lengths)
+// Of the budget, kept for the main search under a recycle limit in case the search under the
+// loosest rules runs out: a limit makes the main search's own space small, so it may still decide.
+// With free recycling the main search's space is no smaller (its tables come in several talon
+// positions each) and it decides nothing the loosest one left open, so that one may take it all.
+constexpr std::uint64_t MainReserve = 8;
 
 // The Luby sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ... (`index` from 1): restarts
 // of these lengths lose at most a small factor against the best fixed length, whatever it is.
@@ -295,14 +297,16 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
         return result;
     };
 
-    // Up to a quarter of the budget goes first to short searches of the Luby lengths, each with
+    // Up to a fifth of the budget goes first to short searches of the Luby lengths, each with
     // its own move-order noise and leaning: a winnable table whose first choices lead into a
     // large lost part of the tree is often won by one of them, and one that runs out of moves
     // within its budget has proved the table lost as well as the full search would.
     std::uint64_t noise = solver::NoiseSeed;
+    std::uint64_t planned = 0;
     for (std::uint64_t k = 1;; ++k) {
         const std::uint64_t budget = ProbeUnit * Luby(k);
-        if (spent + budget > options.nodeBudget / ProbeShare) {
+        planned += budget;
+        if (planned > options.nodeBudget / ProbeShare) {
             break;
         }
         noise = solver::Mix(noise + k);
@@ -318,13 +322,15 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
 
     // Draw one with free recycling allows every line any other rule set allows, so a table it
     // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
-    // winnable table quickly. Under other rules it is asked next, with up to two thirds of the
-    // budget. A line it wins by guides the main search: the cards' moves in it come first.
+    // winnable table quickly. Under other rules it is asked next, with the rest of the budget but
+    // the main search's reserve. A line it wins by guides the main search: the cards' moves in it
+    // come first.
     const SolverRules loosest{1, -1};
     solver::LineGuide guide;
     bool guided = false;
     if (!(rules == loosest)) {
-        const std::uint64_t budget = std::min(options.nodeBudget / 3 * RelaxedThirds, options.nodeBudget - std::min(options.nodeBudget, spent));
+        const std::uint64_t reserve = rules.recycleLimit >= 0 ? options.nodeBudget / MainReserve : 0;
+        const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent + reserve);
         SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
         spent += relaxed.nodes;
         mostMoves = std::max(mostMoves, relaxed.mostMoves);

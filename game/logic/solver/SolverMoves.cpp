@@ -27,6 +27,40 @@ struct ParentTable {
 };
 constexpr ParentTable parentsOf;
 
+constexpr std::uint64_t SuitLane = 0x1FFF; // the 13 cards of one suit, ace lowest
+constexpr std::uint64_t AceCards = std::uint64_t{1} | std::uint64_t{1} << 13 | std::uint64_t{1} << 26 | std::uint64_t{1} << 39;
+constexpr std::uint64_t KingCards = std::uint64_t{1} << 12 | std::uint64_t{1} << 25 | std::uint64_t{1} << 38 | std::uint64_t{1} << 51;
+
+// The cards one of whose two cards to lie on (the other colour, one rank up) is in `set`.
+constexpr std::uint64_t FitOnSome(std::uint64_t set)
+{
+    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
+    const std::uint64_t forRed = (lane(1) | lane(2)) >> 1; // hearts and diamonds lie on spades and clubs
+    const std::uint64_t forBlack = (lane(0) | lane(3)) >> 1;
+    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
+}
+
+// The cards on which one of the cards in `set` fits (the other colour, one rank down).
+constexpr std::uint64_t CarriersOf(std::uint64_t set)
+{
+    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
+    const std::uint64_t forRed = (lane(1) | lane(2)) << 1 & SuitLane; // spades and clubs lie on hearts and diamonds
+    const std::uint64_t forBlack = (lane(0) | lane(3)) << 1 & SuitLane;
+    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
+}
+
+// The cards every lower card of whose suit is home or in `set`.
+inline std::uint64_t LowerAllIn(std::uint64_t set, const std::uint8_t (&found)[4])
+{
+    std::uint64_t cards = 0;
+    for (int suit = 0; suit < 4; ++suit) {
+        // From the next card home up, the run of cards in `set`, and the card above it.
+        const int run = std::countr_one(set >> (13 * suit + found[suit]) & SuitLane);
+        cards |= (((std::uint64_t{2} << run) - 1) << found[suit] & SuitLane) << (13 * suit);
+    }
+    return cards;
+}
+
 } // namespace
 
 bool SolverSearch::IsSafeHome(SolverCard card) const
@@ -47,16 +81,28 @@ bool SolverSearch::IsSafeHome(SolverCard card) const
 
 void SolverSearch::PlaySafeMoves()
 {
+    // The pile whose top card is the next card of `suit` to go home, as a bit, or none.
+    auto homeTop = [&](int suit) {
+        if (found[suit] == 13) {
+            return 0u;
+        }
+        const SolverCard next = MakeSolverCard(suit + 1, found[suit] + 1);
+        const int p = cardPile[next];
+        return p >= 0 && cardIndex[next] == piles[p].size - 1 ? 1u << p : 0u;
+    };
     for (bool progress = true; progress;) {
         progress = false;
-        for (int i = 0; i < 7; ++i) {
-            const Pile& pile = piles[i];
-            if (pile.size > 0) {
-                const SolverCard top = pile.cards[pile.size - 1];
-                if (CanGoHome(top) && IsSafeHome(top)) {
-                    Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i), 0, 0});
-                    progress = true;
-                }
+        // Each pile once, in order, whose top card can go home: those are the next cards of their
+        // suits, and one going home makes the next of its suit another pile's top at most.
+        std::uint32_t tops = homeTop(0) | homeTop(1) | homeTop(2) | homeTop(3);
+        while (tops != 0) {
+            const int i = std::countr_zero(tops);
+            tops &= tops - 1;
+            const SolverCard top = piles[i].cards[piles[i].size - 1];
+            if (CanGoHome(top) && IsSafeHome(top)) {
+                Apply(Part{TableauToFoundation, static_cast<std::uint8_t>(i), 0, 0});
+                progress = true;
+                tops |= homeTop(CardSuitIndex(top)) & ~((2u << i) - 1); // later piles only
             }
         }
         // From the talon only in draw one: there taking a card out never changes which of the
@@ -173,13 +219,21 @@ bool SolverSearch::Stranded(bool talonOrder) const
     // before, unless a card between them comes off first, carrying the upper one away. Granting
     // every such condition that might hold, the cards that can come off are the least set closed
     // under these rules; a card outside it, with a card under it, keeps the table from being won.
+    // The check runs in rounds over sets with a bit per card: the cards that could come off by the
+    // rules above, read from the free cards alone (leaving out the exception for cards under it
+    // for good), are a superset of those that can, and each of them is then checked exactly; a
+    // card that comes off uncovers the one under it, which is checked at once. A round that takes
+    // nothing has reached the least set, whatever order the cards were taken in.
     // off[i] has bit k set once the card at place k of pile i is known to come off, and bit `size`
     // always (nothing lies on a pile's top); `bases` has bit i set once pile i is empty or its
     // bottom card comes off, so that a king can go there; `freed` has a bit per card that is not
-    // in the tableau or whose card on it is known to come off.
+    // in the tableau or whose card on it is known to come off; `taken` one per card known to.
     std::uint32_t off[7];
     std::uint32_t bases = 0;
     std::uint64_t freed = AllCards;
+    std::uint64_t tableau = 0;
+    std::uint64_t faceUp = 0;
+    std::uint64_t taken = 0;
     int left = 0; // cards with a card under them not yet known to come off
     for (int i = 0; i < 7; ++i) {
         const Pile& pile = piles[i];
@@ -188,9 +242,47 @@ bool SolverSearch::Stranded(bool talonOrder) const
             bases |= 1u << i;
             continue;
         }
+        tableau |= pileBelow[i][pile.size];
+        faceUp |= pileBelow[i][pile.size] & ~pileBelow[i][pile.down];
         freed &= ~pileBelow[i][pile.size - 1];
         left += pile.size - 1;
     }
+    // Whether the card at place k of pile i comes off, by the rules above; if so, it is recorded.
+    auto take = [&](int i, int k) {
+        const Pile& pile = piles[i];
+        // Of the `wanted` cards, those that are free and not under it for good. The cards under it
+        // for good are those with no card between them and it known to come off: from the highest
+        // such card below it (or the bottom) up to it.
+        auto usable = [&](std::uint64_t wanted) {
+            std::uint64_t got = freed & wanted;
+            if ((got & pileBelow[i][k]) != 0) {
+                const std::uint32_t offBelow = off[i] & ((1u << k) - 1);
+                const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
+                got &= ~(pileBelow[i][k] & ~pileBelow[i][from]);
+            }
+            return got;
+        };
+        const SolverCard card = pile.cards[k];
+        const int rank = CardRank(card);
+        bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
+        if (!can && (off[i] >> (k + 1) & 1) != 0) {
+            // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
+            const int suit = CardSuitIndex(card);
+            const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
+            can = usable(lower) == lower;
+        }
+        if (can) {
+            off[i] |= 1u << k;
+            taken |= std::uint64_t{1} << card;
+            if (k == 0) {
+                bases |= 1u << i;
+            } else {
+                freed |= std::uint64_t{1} << pile.cards[k - 1];
+                --left;
+            }
+        }
+        return can;
+    };
     // Talon cards that draws may not reach count as free only once they can leave the talon.
     TalonExits exits;
     if (talonOrder) {
@@ -198,55 +290,30 @@ bool SolverSearch::Stranded(bool talonOrder) const
         freed &= ~inTalon;
         left += talonSize;
     }
-    for (bool changed = true; changed && left > 0;) {
-        changed = talonOrder && LeaveTalon(exits, freed, bases, left);
-        for (int i = 0; i < 7; ++i) {
-            const Pile& pile = piles[i];
-            std::uint32_t pileOff = off[i];
-            // The cards not yet known to come off, from the top down.
-            for (std::uint32_t open = ~pileOff & ((1u << pile.size) - 1); open != 0;) {
-                const int k = 31 - std::countl_zero(open);
-                open &= ~(1u << k);
-                const bool top = (pileOff >> (k + 1) & 1) != 0;
-                if (k < pile.down && !top) {
-                    break; // so do the face-down cards under it
-                }
-                // Of the `wanted` cards, those that are free and not under it for good. The cards
-                // under it for good are those with no card between them and it known to come off:
-                // from the highest such card below it (or the bottom) up to it.
-                auto usable = [&](std::uint64_t wanted) {
-                    std::uint64_t got = freed & wanted;
-                    if ((got & pileBelow[i][k]) != 0) {
-                        const std::uint32_t offBelow = pileOff & ((1u << k) - 1);
-                        const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
-                        got &= ~(pileBelow[i][k] & ~pileBelow[i][from]);
-                    }
-                    return got;
-                };
-                const SolverCard card = pile.cards[k];
-                const int rank = CardRank(card);
-                bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
-                if (!can && top) {
-                    // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
-                    const int suit = CardSuitIndex(card);
-                    const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
-                    can = usable(lower) == lower;
-                }
-                if (!can) {
-                    continue;
-                }
-                pileOff |= 1u << k;
-                changed = true;
-                if (k == 0) {
-                    bases |= 1u << i;
-                    continue;
-                }
-                freed |= std::uint64_t{1} << pile.cards[k - 1];
-                if (--left == 0) {
+    const std::uint64_t kings = KingCards & tableau;
+    for (bool progress = left > 0; progress;) {
+        progress = talonOrder && LeaveTalon(exits, freed, bases, left);
+        // Kings that have an empty pile to go to: with two piles to spare every one does.
+        std::uint64_t kingsWithBase = kings;
+        if ((bases & (bases - 1)) == 0) {
+            kingsWithBase = bases == 0 ? 0 : kings & ~pileBelow[std::countr_zero(bases)][piles[std::countr_zero(bases)].size];
+        }
+        // Face up or a pile's top, not yet taken, and some rule might let it come off.
+        const std::uint64_t candidates = tableau & ~taken & (faceUp | freed)
+            & ((FitOnSome(freed) & ~kings) | kingsWithBase | (LowerAllIn(freed, found) & freed));
+        for (std::uint64_t open = candidates; open != 0; open &= open - 1) {
+            const SolverCard card = static_cast<SolverCard>(std::countr_zero(open));
+            if ((taken >> card & 1) != 0) {
+                continue;
+            }
+            const int i = cardPile[card];
+            // Taking a card uncovers the one under it: down the pile while they come off.
+            for (int k = cardIndex[card]; k >= 0 && (off[i] >> k & 1) == 0 && take(i, k); --k) {
+                progress = true;
+                if (left == 0) {
                     return false;
                 }
             }
-            off[i] = pileOff;
         }
     }
     return left > 0;
@@ -364,10 +431,10 @@ void SolverSearch::Generate(std::vector<Move>& moves)
             runs[cardPile[next]] |= 1u << (cardIndex[next] + 1);
         }
     }
-    bool movable[52] = {};
+    std::uint64_t movable = 0; // a bit per card
     for (int i = 0; i < 7; ++i) {
         for (std::uint32_t open = runs[i]; open != 0; open &= open - 1) {
-            movable[piles[i].cards[std::countr_zero(open)]] = true;
+            movable |= std::uint64_t{1} << piles[i].cards[std::countr_zero(open)];
         }
     }
 
@@ -513,58 +580,49 @@ void SolverSearch::Generate(std::vector<Move>& moves)
     // starts a chain of talon cards ending under a run the moves above may take (every other talon
     // card is at hand whenever it is needed); otherwise any, since taking a card out of the talon
     // changes what later draws reach.
-    bool talonCarries[52] = {};
-    if (!drawOneFree) {
-        for (int j = 0; j < talonSize; ++j) {
-            talonCarries[talon[j]] = CardRank(talon[j]) >= 2;
-        }
-    }
-    for (int rank = 2; rank <= 13 && drawOneFree; ++rank) {
-        for (int suit = 1; suit <= 4; ++suit) {
-            const SolverCard card = MakeSolverCard(suit, rank);
-            if (where(card) != 3) {
-                continue;
-            }
-            const bool red = suit == 1 || suit == 4;
-            for (int upperSuit : {red ? 2 : 1, red ? 3 : 4}) {
-                const SolverCard upper = MakeSolverCard(upperSuit, rank - 1);
-                talonCarries[card] = talonCarries[card] || (where(upper) == 2 && movable[upper])
-                    || (where(upper) == 3 && talonCarries[upper]);
-            }
+    // A bit per talon card, found rank by rank up (a card fits only on the rank above), until
+    // no more are found.
+    std::uint64_t talonCarries = inTalon & ~AceCards;
+    if (drawOneFree) {
+        talonCarries = 0;
+        for (std::uint64_t more = inTalon & CarriersOf(movable); more != talonCarries;) {
+            talonCarries = more;
+            more = inTalon & CarriersOf(movable | talonCarries);
         }
     }
     // A card can carry one when a card that fits on it could then move onto it (a talon card as
     // above, or a tableau run the moves above may take), or is a foundation top that can carry one
     // in turn (such a chain has at most four links, one per foundation).
-    auto canCarry = [&](auto& self, SolverCard card) -> bool {
-        const int rank = CardRank(card);
-        if (rank == 1) {
-            return false;
-        }
-        const bool red = CardIsRed(card);
-        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-            const SolverCard upper = MakeSolverCard(suit, rank - 1);
-            if ((where(upper) == 3 && talonCarries[upper]) || (where(upper) == 2 && movable[upper])) {
-                return true;
-            }
-        }
-        for (int suit : {red ? 2 : 1, red ? 3 : 4}) {
-            if (found[suit - 1] == rank - 1 && self(self, MakeSolverCard(suit, rank - 1))) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const std::uint64_t carriesDirectly = CarriersOf(talonCarries | movable);
+    auto otherColour = [](int s, int which) { return s == 0 || s == 3 ? 1 + which : 3 * which; };
+    // carries[s]: the top card of foundation s can carry one; found from the lowest tops up, as a
+    // top carries through a top one rank lower only.
     bool carries[4] = {};
+    int byRank[4] = {0, 1, 2, 3};
+    std::sort(byRank, byRank + 4, [&](int a, int b) { return found[a] < found[b]; });
+    for (int s : byRank) {
+        const int rank = found[s];
+        if (rank < 2) {
+            continue;
+        }
+        carries[s] = (carriesDirectly >> MakeSolverCard(s + 1, rank) & 1) != 0;
+        for (int which = 0; which < 2; ++which) {
+            const int other = otherColour(s, which);
+            carries[s] = carries[s] || (found[other] == rank - 1 && carries[other]);
+        }
+    }
+    // digs[s]: a card below the top of foundation s, rank 2 and up, can carry one: directly, or
+    // through the top of a foundation of the other colour one rank below it.
     bool digs[4] = {};
     for (int s = 0; s < 4; ++s) {
         const int rank = found[s];
         if (rank < 2) {
             continue;
         }
-        carries[s] = canCarry(canCarry, MakeSolverCard(s + 1, rank));
-        for (int below = rank - 1; below >= 2 && !digs[s]; --below) {
-            digs[s] = canCarry(canCarry, MakeSolverCard(s + 1, below));
+        digs[s] = (carriesDirectly & ((std::uint64_t{1} << (rank - 1)) - 2) << (13 * s)) != 0;
+        for (int which = 0; which < 2; ++which) {
+            const int other = otherColour(s, which);
+            digs[s] = digs[s] || (carries[other] && found[other] <= rank - 2);
         }
     }
 

@@ -381,6 +381,25 @@ TEST(KlondikeSolver, WinsDrawThreeDealsThePlainMoveOrderFindsLate)
     }
 }
 
+// Lost deals whose proofs take most of the budget, and so need the schedule's shares: under draw
+// three the proof under draw one with free recycling takes about 785,000 positions of the million
+// (after the short searches' fifth); in Vegas draw one that proof runs out, and the main search,
+// whose space a single pass through the stock keeps small, proves the loss with its reserve.
+TEST(KlondikeSolver, ProvesLossesThatTakeMostOfTheBudget)
+{
+    struct Case {
+        std::uint64_t seed;
+        SolverRules rules;
+        std::uint64_t budget;
+    };
+    for (const Case& c : {Case{271, SolverRules::ForMode(true, false), 1'000'000}, Case{617, SolverRules::ForMode(false, true), 1'200'000}}) {
+        SCOPED_TRACE(c.seed);
+        const SolverResult result = KlondikeSolver(KlondikeSolver::Options{c.budget}).Solve(*SolverLayout::FromDeal(SeededDealText(c.seed)), c.rules);
+        EXPECT_EQ(result.status, SolverStatus::Unwinnable);
+        EXPECT_LE(result.nodes, c.budget);
+    }
+}
+
 TEST(KlondikeSolver, StopsUndecidedWhenTheStopFlagIsRaised)
 {
     std::atomic<bool> stop{true};
