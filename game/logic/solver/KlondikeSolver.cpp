@@ -154,7 +154,7 @@ bool SolverSearch::Search(bool covers)
     // have stranded a tableau card; under rules other than the loosest, whose positions are
     // cheaper, it runs every second level only (the children of a stranded position are lost
     // too, and their own check mostly sees it).
-    if (covers && (drawOneFree || depth % 2 == 0) && Stranded(!drawOneFree)) {
+    if (covers && (drawOneFree || depth % 2 == 0) && (drawOneFree ? Stranded() : StrandedWithTalon())) {
         UndoTo(mark);
         return false;
     }

@@ -7,62 +7,6 @@
 
 namespace solitaire::solver {
 
-namespace {
-
-constexpr std::uint64_t AllCards = (std::uint64_t{1} << 52) - 1;
-
-// The cards each card fits on, a bit per card: the two of the other colour one rank up.
-struct ParentTable {
-    std::uint64_t of[52] = {};
-    constexpr ParentTable()
-    {
-        for (int card = 0; card < 52; ++card) {
-            for (int parent = 0; parent < 52; ++parent) {
-                if (CardFitsOn(static_cast<SolverCard>(card), static_cast<SolverCard>(parent))) {
-                    of[card] |= std::uint64_t{1} << parent;
-                }
-            }
-        }
-    }
-};
-constexpr ParentTable parentsOf;
-
-constexpr std::uint64_t SuitLane = 0x1FFF; // the 13 cards of one suit, ace lowest
-constexpr std::uint64_t AceCards = std::uint64_t{1} | std::uint64_t{1} << 13 | std::uint64_t{1} << 26 | std::uint64_t{1} << 39;
-constexpr std::uint64_t KingCards = std::uint64_t{1} << 12 | std::uint64_t{1} << 25 | std::uint64_t{1} << 38 | std::uint64_t{1} << 51;
-
-// The cards one of whose two cards to lie on (the other colour, one rank up) is in `set`.
-constexpr std::uint64_t FitOnSome(std::uint64_t set)
-{
-    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
-    const std::uint64_t forRed = (lane(1) | lane(2)) >> 1; // hearts and diamonds lie on spades and clubs
-    const std::uint64_t forBlack = (lane(0) | lane(3)) >> 1;
-    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
-}
-
-// The cards on which one of the cards in `set` fits (the other colour, one rank down).
-constexpr std::uint64_t CarriersOf(std::uint64_t set)
-{
-    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
-    const std::uint64_t forRed = (lane(1) | lane(2)) << 1 & SuitLane; // spades and clubs lie on hearts and diamonds
-    const std::uint64_t forBlack = (lane(0) | lane(3)) << 1 & SuitLane;
-    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
-}
-
-// The cards every lower card of whose suit is home or in `set`.
-inline std::uint64_t LowerAllIn(std::uint64_t set, const std::uint8_t (&found)[4])
-{
-    std::uint64_t cards = 0;
-    for (int suit = 0; suit < 4; ++suit) {
-        // From the next card home up, the run of cards in `set`, and the card above it.
-        const int run = std::countr_one(set >> (13 * suit + found[suit]) & SuitLane);
-        cards |= (((std::uint64_t{2} << run) - 1) << found[suit] & SuitLane) << (13 * suit);
-    }
-    return cards;
-}
-
-} // namespace
-
 bool SolverSearch::IsSafeHome(SolverCard card) const
 {
     // Safe when no card that could still want to lie on it is out of its foundation: both cards
@@ -204,7 +148,7 @@ bool SolverSearch::Deadlocked() const
     return false;
 }
 
-bool SolverSearch::Stranded(bool talonOrder) const
+bool SolverSearch::Stranded() const
 {
     // Every card goes home, so every tableau card has to come off the card under it once, to free
     // that card. A card comes off only as the lowest card of a moved run or when it goes home
@@ -213,50 +157,54 @@ bool SolverSearch::Stranded(bool talonOrder) const
     // - home, as a pile's top, once every lower card of its suit came free and went home first;
     // - onto one of the two cards it fits on, once that card is a pile's top somewhere;
     // - a king, into an empty pile: one that is empty or whose bottom card comes off.
-    // A card comes free when it is not in the tableau (foundation cards are granted that, and so
-    // are talon cards unless `talonOrder` asks for the talon's order to be seen: see LeaveTalon)
-    // or the card on it comes off. A card under the one that is to come off can do neither
+    // A card comes free when it is not in the tableau (talon and foundation cards are granted
+    // that) or the card on it comes off. A card under the one that is to come off can do neither
     // before, unless a card between them comes off first, carrying the upper one away. Granting
     // every such condition that might hold, the cards that can come off are the least set closed
     // under these rules; a card outside it, with a card under it, keeps the table from being won.
-    // The check runs in rounds over sets with a bit per card: the cards that could come off by the
-    // rules above, read from the free cards alone (leaving out the exception for cards under it
-    // for good), are a superset of those that can, and each of them is then checked exactly; a
-    // card that comes off uncovers the one under it, which is checked at once. A round that takes
-    // nothing has reached the least set, whatever order the cards were taken in.
-    // off[i] has bit k set once the card at place k of pile i is known to come off, and bit `size`
-    // always (nothing lies on a pile's top); `bases` has bit i set once pile i is empty or its
-    // bottom card comes off, so that a king can go there; `freed` has a bit per card that is not
-    // in the tableau or whose card on it is known to come off; `taken` one per card known to.
-    std::uint32_t off[7];
-    std::uint32_t bases = 0;
-    std::uint64_t freed = AllCards;
-    std::uint64_t tableau = 0;
-    std::uint64_t faceUp = 0;
-    std::uint64_t taken = 0;
-    int left = 0; // cards with a card under them not yet known to come off
+    // The check runs in rounds over sets with a bit per card (see ComingOff).
+    ComingOff state;
+    StartComingOff(state, AllCards);
+    while (state.left > 0 && TakeComingOff(state)) {
+    }
+    return state.left > 0;
+}
+
+void SolverSearch::StartComingOff(ComingOff& state, std::uint64_t granted) const
+{
+    state.bases = 0;
+    state.freed = granted;
+    state.tableau = 0;
+    state.faceUp = 0;
+    state.taken = 0;
+    state.left = 0;
     for (int i = 0; i < 7; ++i) {
         const Pile& pile = piles[i];
-        off[i] = 1u << pile.size;
+        state.off[i] = 1u << pile.size;
         if (pile.size == 0) {
-            bases |= 1u << i;
+            state.bases |= 1u << i;
             continue;
         }
-        tableau |= pileBelow[i][pile.size];
-        faceUp |= pileBelow[i][pile.size] & ~pileBelow[i][pile.down];
-        freed &= ~pileBelow[i][pile.size - 1];
-        left += pile.size - 1;
+        state.tableau |= pileBelow[i][pile.size];
+        state.faceUp |= pileBelow[i][pile.size] & ~pileBelow[i][pile.down];
+        state.freed = (state.freed & ~pileBelow[i][pile.size]) | std::uint64_t{1} << pile.cards[pile.size - 1];
+        state.left += pile.size - 1;
     }
-    // Whether the card at place k of pile i comes off, by the rules above; if so, it is recorded.
+}
+
+bool SolverSearch::TakeComingOff(ComingOff& state) const
+{
+    // Whether the card at place k of pile i comes off, by the rules of Stranded; if so, it is
+    // recorded.
     auto take = [&](int i, int k) {
         const Pile& pile = piles[i];
         // Of the `wanted` cards, those that are free and not under it for good. The cards under it
         // for good are those with no card between them and it known to come off: from the highest
         // such card below it (or the bottom) up to it.
         auto usable = [&](std::uint64_t wanted) {
-            std::uint64_t got = freed & wanted;
+            std::uint64_t got = state.freed & wanted;
             if ((got & pileBelow[i][k]) != 0) {
-                const std::uint32_t offBelow = off[i] & ((1u << k) - 1);
+                const std::uint32_t offBelow = state.off[i] & ((1u << k) - 1);
                 const int from = offBelow == 0 ? 0 : 31 - std::countl_zero(offBelow);
                 got &= ~(pileBelow[i][k] & ~pileBelow[i][from]);
             }
@@ -264,59 +212,49 @@ bool SolverSearch::Stranded(bool talonOrder) const
         };
         const SolverCard card = pile.cards[k];
         const int rank = CardRank(card);
-        bool can = rank == 13 ? (bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
-        if (!can && (off[i] >> (k + 1) & 1) != 0) {
-            // Every lower card of its suit not yet home, ranks found + 1 .. rank - 1.
-            const int suit = CardSuitIndex(card);
-            const std::uint64_t lower = ((std::uint64_t{1} << (rank - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
+        bool can = rank == 13 ? (state.bases & ~(1u << i)) != 0 : usable(parentsOf.of[card]) != 0;
+        if (!can && (state.off[i] >> (k + 1) & 1) != 0) {
+            const std::uint64_t lower = LowerNotHome(card);
             can = usable(lower) == lower;
         }
         if (can) {
-            off[i] |= 1u << k;
-            taken |= std::uint64_t{1} << card;
+            state.off[i] |= 1u << k;
+            state.taken |= std::uint64_t{1} << card;
             if (k == 0) {
-                bases |= 1u << i;
+                state.bases |= 1u << i;
             } else {
-                freed |= std::uint64_t{1} << pile.cards[k - 1];
-                --left;
+                state.freed |= std::uint64_t{1} << pile.cards[k - 1];
+                --state.left;
             }
         }
         return can;
     };
-    // Talon cards that draws may not reach count as free only once they can leave the talon.
-    TalonExits exits;
-    if (talonOrder) {
-        exits = TalonExitsNow();
-        freed &= ~inTalon;
-        left += talonSize;
+    const std::uint64_t kings = KingCards & state.tableau;
+    // Kings that have an empty pile to go to: with two piles to go to every one does.
+    std::uint64_t kingsWithBase = kings;
+    if ((state.bases & (state.bases - 1)) == 0) {
+        const int only = std::countr_zero(state.bases);
+        kingsWithBase = state.bases == 0 ? 0 : kings & ~pileBelow[only][piles[only].size];
     }
-    const std::uint64_t kings = KingCards & tableau;
-    for (bool progress = left > 0; progress;) {
-        progress = talonOrder && LeaveTalon(exits, freed, bases, left);
-        // Kings that have an empty pile to go to: with two piles to spare every one does.
-        std::uint64_t kingsWithBase = kings;
-        if ((bases & (bases - 1)) == 0) {
-            kingsWithBase = bases == 0 ? 0 : kings & ~pileBelow[std::countr_zero(bases)][piles[std::countr_zero(bases)].size];
+    // Face up or a pile's top, not yet taken, and some rule might let it come off.
+    const std::uint64_t candidates = state.tableau & ~state.taken & (state.faceUp | state.freed)
+        & ((FitOnSome(state.freed) & ~kings) | kingsWithBase | (LowerAllIn(state.freed, found) & state.freed));
+    bool progress = false;
+    for (std::uint64_t open = candidates; open != 0; open &= open - 1) {
+        const SolverCard card = static_cast<SolverCard>(std::countr_zero(open));
+        if ((state.taken >> card & 1) != 0) {
+            continue;
         }
-        // Face up or a pile's top, not yet taken, and some rule might let it come off.
-        const std::uint64_t candidates = tableau & ~taken & (faceUp | freed)
-            & ((FitOnSome(freed) & ~kings) | kingsWithBase | (LowerAllIn(freed, found) & freed));
-        for (std::uint64_t open = candidates; open != 0; open &= open - 1) {
-            const SolverCard card = static_cast<SolverCard>(std::countr_zero(open));
-            if ((taken >> card & 1) != 0) {
-                continue;
-            }
-            const int i = cardPile[card];
-            // Taking a card uncovers the one under it: down the pile while they come off.
-            for (int k = cardIndex[card]; k >= 0 && (off[i] >> k & 1) == 0 && take(i, k); --k) {
-                progress = true;
-                if (left == 0) {
-                    return false;
-                }
+        const int i = cardPile[card];
+        // Taking a card uncovers the one under it: down the pile while they come off.
+        for (int k = cardIndex[card]; k >= 0 && (state.off[i] >> k & 1) == 0 && take(i, k); --k) {
+            progress = true;
+            if (state.left == 0) {
+                return true;
             }
         }
     }
-    return left > 0;
+    return progress;
 }
 
 void SolverSearch::Generate(std::vector<Move>& moves)

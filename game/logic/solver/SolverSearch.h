@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -16,6 +17,60 @@ namespace solitaire::solver {
 constexpr std::uint64_t NoiseSeed = 0x853C49E6748FEA9BULL;
 constexpr int NoiseAmplitude = 100; // small against the gaps between the main kinds of moves
 constexpr int MaxParts = 8; // longest chain of cards built as a base, plus one
+
+// Sets of cards, a bit per card (0..51), and what the searches ask of them.
+constexpr std::uint64_t AllCards = (std::uint64_t{1} << 52) - 1;
+
+// The cards each card fits on, a bit per card: the two of the other colour one rank up.
+struct ParentTable {
+    std::uint64_t of[52] = {};
+    constexpr ParentTable()
+    {
+        for (int card = 0; card < 52; ++card) {
+            for (int parent = 0; parent < 52; ++parent) {
+                if (CardFitsOn(static_cast<SolverCard>(card), static_cast<SolverCard>(parent))) {
+                    of[card] |= std::uint64_t{1} << parent;
+                }
+            }
+        }
+    }
+};
+inline constexpr ParentTable parentsOf;
+
+constexpr std::uint64_t SuitLane = 0x1FFF; // the 13 cards of one suit, ace lowest
+constexpr std::uint64_t AceCards = std::uint64_t{1} | std::uint64_t{1} << 13 | std::uint64_t{1} << 26 | std::uint64_t{1} << 39;
+constexpr std::uint64_t KingCards = std::uint64_t{1} << 12 | std::uint64_t{1} << 25 | std::uint64_t{1} << 38 | std::uint64_t{1} << 51;
+
+// The cards one of whose two cards to lie on (the other colour, one rank up) is in `set`.
+constexpr std::uint64_t FitOnSome(std::uint64_t set)
+{
+    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
+    const std::uint64_t forRed = (lane(1) | lane(2)) >> 1; // hearts and diamonds lie on spades and clubs
+    const std::uint64_t forBlack = (lane(0) | lane(3)) >> 1;
+    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
+}
+
+// The cards on which one of the cards in `set` fits (the other colour, one rank down).
+constexpr std::uint64_t CarriersOf(std::uint64_t set)
+{
+    auto lane = [set](int suit) { return set >> (13 * suit) & SuitLane; };
+    const std::uint64_t forRed = (lane(1) | lane(2)) << 1 & SuitLane; // spades and clubs lie on hearts and diamonds
+    const std::uint64_t forBlack = (lane(0) | lane(3)) << 1 & SuitLane;
+    return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
+}
+
+// The cards every lower card of whose suit is home or in `set`.
+inline std::uint64_t LowerAllIn(std::uint64_t set, const std::uint8_t (&found)[4])
+{
+    std::uint64_t cards = 0;
+    for (int suit = 0; suit < 4; ++suit) {
+        // From the next card home up, the run of cards in `set`, and the card above it.
+        const int run = std::countr_one(set >> (13 * suit + found[suit]) & SuitLane);
+        cards |= (((std::uint64_t{2} << run) - 1) << found[suit] & SuitLane) << (13 * suit);
+    }
+    return cards;
+}
+
 
 enum MoveKind : std::uint8_t {
     TableauToFoundation,
@@ -101,26 +156,41 @@ private:
     void PlaySafeMoves();
     bool IsSafeHome(SolverCard card) const;
     bool CanGoHome(SolverCard card) const { return found[CardSuitIndex(card)] + 1 == CardRank(card); }
+    // The lower cards of `card`'s suit not yet home (ranks found + 1 .. rank - 1), a bit per card.
+    std::uint64_t LowerNotHome(SolverCard card) const
+    {
+        const int suit = CardSuitIndex(card);
+        return ((std::uint64_t{1} << (CardRank(card) - 1)) - (std::uint64_t{1} << found[suit])) << (13 * suit);
+    }
     bool Finish();
     // Whether some card can never leave its pile, so the table is lost (see the definition).
     bool Deadlocked() const;
     // Whether some card can never come off the card under it, so that card never goes home (see
     // the definition); a stronger check than Deadlocked, for positions inside the search.
-    // With `talonOrder`, a talon card is granted as free only once it can leave the talon, for
-    // rules under which draws do not always reach it (see LeaveTalon).
-    bool Stranded(bool talonOrder) const;
-    // Talon places draws reach as the talon is now, and those known to be able to leave, as bits.
-    struct TalonExits {
-        std::uint32_t reach = 0;
-        std::uint32_t leaves = 0;
+    bool Stranded() const;
+    // Stranded with the talon's order seen: a talon card counts only once draws can reach it.
+    bool StrandedWithTalon() const;
+    // What the stranded-card checks know so far, in sets of a bit per card: the least set of
+    // tableau cards that can come off is found in rounds. Each round reads from the free cards
+    // alone (leaving out the exception for cards under the one asked about for good) a superset
+    // of the cards that could come off, checks each of them exactly, and checks at once the card
+    // under one that comes off. A round that takes nothing has reached the least set, whatever
+    // order the cards were taken in.
+    struct ComingOff {
+        std::uint32_t off[7];  // bit k: the card at place k comes off; bit `size` always (nothing lies on the top)
+        std::uint32_t bases;   // piles that are empty or whose bottom card comes off, for a king
+        std::uint64_t freed;   // cards granted as free, and tableau cards whose upper card comes off
+        std::uint64_t tableau; // the tableau's cards
+        std::uint64_t faceUp;  // its face-up cards
+        std::uint64_t taken;   // tableau cards known to come off
+        int left;              // cards with a card under them not yet known to come off, and the
+                               // checker's own cards not yet known to be settled
     };
-    TalonExits TalonExitsNow() const;
-    // Whether talon place j can come to the waste's top, given the places that can leave.
-    bool TalonComesUp(const TalonExits& exits, int j) const;
-    // Marks the talon cards that can now leave, with `freed` (a bit per free card) and `bases` (a
-    // bit per pile a king can go to) as Stranded knows them; adds them to `freed`, counts them off
-    // `left`, and says whether any did.
-    bool LeaveTalon(TalonExits& exits, std::uint64_t& freed, std::uint32_t bases, int& left) const;
+    // A start with nothing known to come off; `granted` names the cards outside the tableau
+    // that count as free (tableau cards in it are ignored).
+    void StartComingOff(ComingOff& state, std::uint64_t granted) const;
+    // One round; whether it took any card (it stops once `left` reaches 0).
+    bool TakeComingOff(ComingOff& state) const;
     // Every move worth trying here, best first, into `moves` (cleared first); the list has no cap.
     void Generate(std::vector<Move>& moves);
     // What the run's leaning and guide add to a move's score.
