@@ -124,13 +124,17 @@ bool SolverSearch::Finish()
 bool SolverSearch::Search(bool covers)
 {
     const std::size_t mark = path.size();
+    // The look-up below lands somewhere random in a large table, so its memory is asked for
+    // early: most positions play no safe move, and then this is already the key it looks up.
+    visited.Prefetch(Key());
     PlaySafeMoves();
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
-    // The look-up lands somewhere random in a large table: its memory is asked for first.
     const std::uint64_t key = Key();
-    visited.Prefetch(key);
+    if (path.size() != mark) {
+        visited.Prefetch(key);
+    }
     bool allUp = true;
     for (const Pile& pile : piles) {
         allUp = allUp && pile.down == 0;
@@ -297,39 +301,52 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
         return result;
     };
 
-    // Up to a fifth of the budget goes first to short searches of the Luby lengths, each with
-    // its own move-order noise and leaning: a winnable table whose first choices lead into a
-    // large lost part of the tree is often won by one of them, and one that runs out of moves
-    // within its budget has proved the table lost as well as the full search would.
+    // Up to a fifth of the budget goes to short searches of the Luby lengths, each with its own
+    // move-order noise and leaning: a winnable table whose first choices lead into a large lost
+    // part of the tree is often won by one of them, and one that runs out of moves within its
+    // budget has proved the table lost as well as the full search would. `Probe` runs them on
+    // until `count` more have run or the next would not fit; true when one decided.
+    const std::uint64_t probeBudget = options.nodeBudget / ProbeShare;
     std::uint64_t noise = solver::NoiseSeed;
     std::uint64_t planned = 0;
-    for (std::uint64_t k = 1;; ++k) {
-        const std::uint64_t budget = ProbeUnit * Luby(k);
-        planned += budget;
-        if (planned > options.nodeBudget / ProbeShare) {
-            break;
+    std::uint64_t k = 1;
+    SolverResult probed;
+    auto probe = [&](std::uint64_t count) {
+        for (; count > 0 && planned + ProbeUnit * Luby(k) <= probeBudget; --count, ++k) {
+            const std::uint64_t budget = ProbeUnit * Luby(k);
+            planned += budget;
+            noise = solver::Mix(noise + k);
+            const solver::MoveLean lean = ProbeLeans[(k - 1) % std::size(ProbeLeans)];
+            probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, lean});
+            spent += probed.nodes;
+            mostMoves = std::max(mostMoves, probed.mostMoves);
+            probed.nodes = 0;
+            if (probed.status != SolverStatus::Undecided || (options.stop != nullptr && options.stop->load())) {
+                return true;
+            }
         }
-        noise = solver::Mix(noise + k);
-        const solver::MoveLean lean = ProbeLeans[(k - 1) % std::size(ProbeLeans)];
-        SolverResult probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, lean});
-        spent += probed.nodes;
-        mostMoves = std::max(mostMoves, probed.mostMoves);
-        probed.nodes = 0;
-        if (probed.status != SolverStatus::Undecided || (options.stop != nullptr && options.stop->load())) {
-            return total(probed);
-        }
-    }
+        return false;
+    };
 
     // Draw one with free recycling allows every line any other rule set allows, so a table it
     // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
-    // winnable table quickly. Under other rules it is asked next, with the rest of the budget but
-    // the main search's reserve. A line it wins by guides the main search: the cards' moves in it
-    // come first.
+    // winnable table quickly. Under other rules it is asked after one short search of each
+    // leaning (most tables those do not decide are lost, and the proof there is what decides
+    // them), with the rest of the budget but the other short searches' share and the main
+    // search's reserve; the other short searches follow. A line it wins by guides the main
+    // search: the cards' moves in it come first.
     const SolverRules loosest{1, -1};
     solver::LineGuide guide;
     bool guided = false;
-    if (!(rules == loosest)) {
-        const std::uint64_t reserve = rules.recycleLimit >= 0 ? options.nodeBudget / MainReserve : 0;
+    if (rules == loosest) {
+        if (probe(UINT64_MAX)) {
+            return total(probed);
+        }
+    } else {
+        if (probe(std::size(ProbeLeans))) {
+            return total(probed);
+        }
+        const std::uint64_t reserve = (probeBudget - planned) + (rules.recycleLimit >= 0 ? options.nodeBudget / MainReserve : 0);
         const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent + reserve);
         SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
         spent += relaxed.nodes;
@@ -341,6 +358,9 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
         if (relaxed.status == SolverStatus::Winnable) {
             guide = GuideOf(layout, loosest, relaxed.line);
             guided = true;
+        }
+        if (probe(UINT64_MAX)) {
+            return total(probed);
         }
     }
 

@@ -381,22 +381,26 @@ TEST(KlondikeSolver, WinsDrawThreeDealsThePlainMoveOrderFindsLate)
     }
 }
 
-// Lost deals whose proofs take most of the budget, and so need the schedule's shares: under draw
-// three the proof under draw one with free recycling takes about 785,000 positions of the million
-// (after the short searches' fifth); in Vegas draw one that proof runs out, and the main search,
-// whose space a single pass through the stock keeps small, proves the loss with its reserve.
-TEST(KlondikeSolver, ProvesLossesThatTakeMostOfTheBudget)
+// Lost deals decided by the proof under draw one with free recycling, which comes after one short
+// search of each leaning: under draw three 62 costs little more than those five (60,000
+// positions), and 271's proof takes about 785,000 positions of the million. In Vegas draw one that
+// proof runs out, and the main search, whose space a single pass through the stock keeps small,
+// proves the loss with its reserve.
+TEST(KlondikeSolver, ProvesLossesWithinTheScheduleShares)
 {
     struct Case {
         std::uint64_t seed;
         SolverRules rules;
         std::uint64_t budget;
+        std::uint64_t mostNodes;
     };
-    for (const Case& c : {Case{271, SolverRules::ForMode(true, false), 1'000'000}, Case{617, SolverRules::ForMode(false, true), 1'200'000}}) {
+    const SolverRules draw3 = SolverRules::ForMode(true, false);
+    for (const Case& c : {Case{62, draw3, 1'200'000, 61'000}, Case{271, draw3, 1'000'000, 1'000'000},
+                          Case{617, SolverRules::ForMode(false, true), 1'200'000, 1'200'000}}) {
         SCOPED_TRACE(c.seed);
         const SolverResult result = KlondikeSolver(KlondikeSolver::Options{c.budget}).Solve(*SolverLayout::FromDeal(SeededDealText(c.seed)), c.rules);
         EXPECT_EQ(result.status, SolverStatus::Unwinnable);
-        EXPECT_LE(result.nodes, c.budget);
+        EXPECT_LE(result.nodes, c.mostNodes);
     }
 }
 
