@@ -124,13 +124,17 @@ bool SolverSearch::Finish()
 bool SolverSearch::Search(bool covers)
 {
     const std::size_t mark = path.size();
+    // The look-up below lands somewhere random in a large table, so its memory is asked for
+    // early: most positions play no safe move, and then this is already the key it looks up.
+    visited.Prefetch(Key());
     PlaySafeMoves();
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
-    // The look-up lands somewhere random in a large table: its memory is asked for first.
     const std::uint64_t key = Key();
-    visited.Prefetch(key);
+    if (path.size() != mark) {
+        visited.Prefetch(key);
+    }
     bool allUp = true;
     for (const Pile& pile : piles) {
         allUp = allUp && pile.down == 0;

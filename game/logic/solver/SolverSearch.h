@@ -59,7 +59,7 @@ constexpr std::uint64_t CarriersOf(std::uint64_t set)
     return forRed | forBlack << 13 | forBlack << 26 | forRed << 39;
 }
 
-// The cards every lower card of whose suit is home or in `set`.
+// The cards not yet home every lower card of whose suit is home or in `set`.
 inline std::uint64_t LowerAllIn(std::uint64_t set, const std::uint8_t (&found)[4])
 {
     std::uint64_t cards = 0;
