@@ -46,6 +46,10 @@ bool SolverSearch::StrandedWithTalon() const
         }
     }
     std::uint32_t leaves = 0; // talon places whose card is known to leave
+    std::int8_t placeOf[52];  // the talon place of each talon card
+    for (int j = 0; j < talonSize; ++j) {
+        placeOf[talon[j]] = static_cast<std::int8_t>(j);
+    }
     const int d = rules.drawCount;
     std::uint32_t passEnds = 0; // distances x (up to the talon's size) with x % d == d - 1
     for (int x = d - 1; x < 32; x += d) {
@@ -82,17 +86,22 @@ bool SolverSearch::StrandedWithTalon() const
         const std::uint64_t kings = state.bases != 0 ? KingCards : 0;
         return inTalon & (FitOnSome(state.freed) | kings | LowerAllIn(state.freed, found));
     };
+    // What the talon was last found settled against: it needs another look only once more cards
+    // are free or more piles can take a king.
+    std::uint64_t settledFreed = ~std::uint64_t{0};
+    std::uint32_t settledBases = ~0u;
     for (bool changed = state.left > 0; changed;) {
         changed = false;
-        // Down the talon first, so that a card that leaves uncovers the one before it at once.
-        for (bool more = true; more;) {
+        // The talon first, over again while cards leave: one that leaves can uncover others.
+        for (bool more = state.freed != settledFreed || state.bases != settledBases; more;) {
             more = false;
-            std::uint64_t canGo = placed();
-            for (int j = talonSize - 1; j >= 0; --j) {
-                if ((leaves >> j & 1) == 0 && (canGo >> talon[j] & 1) != 0 && reachable(j)) {
+            // Talon cards are free once they left: those that could go and have not.
+            for (std::uint64_t open = placed() & ~state.freed; open != 0; open &= open - 1) {
+                const int card = std::countr_zero(open);
+                const int j = placeOf[card];
+                if (reachable(j)) {
                     leaves |= 1u << j;
-                    state.freed |= std::uint64_t{1} << talon[j];
-                    canGo = placed();
+                    state.freed |= std::uint64_t{1} << card;
                     more = true;
                     changed = true;
                     if (--state.left == 0) {
@@ -100,6 +109,8 @@ bool SolverSearch::StrandedWithTalon() const
                     }
                 }
             }
+            settledFreed = state.freed;
+            settledBases = state.bases;
         }
         changed = TakeComingOff(state) || changed;
         if (state.left == 0) {

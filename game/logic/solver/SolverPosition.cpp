@@ -74,17 +74,19 @@ std::uint32_t SolverSearch::TalonMask() const
     // Playing a talon card leaves the same position whichever way the card was reached, so a
     // talon is worth the places it can bring to the top now; with free recycling that includes
     // the next pass, under a limit each recycle left counts as one more bit.
-    std::uint32_t mask = pos > 0 ? 1u << (pos - 1) : 0u;
     const int d = rules.drawCount;
-    for (int q = pos; q < talonSize;) {
-        q = std::min(q + d, static_cast<int>(talonSize));
-        mask |= 1u << (q - 1);
-    }
-    if (rules.recycleLimit < 0) {
-        for (int q = 0; q < talonSize;) {
-            q = std::min(q + d, static_cast<int>(talonSize));
-            mask |= 1u << (q - 1);
+    // Draws from waste size `from` bring up every d-th place from there, and the talon's last.
+    auto pass = [&](int from) {
+        if (from >= talonSize) {
+            return 0u;
         }
+        const std::uint32_t every = d == 1 ? ~0u : 0x49249249u; // places 0, d, 2d, ...
+        const std::uint32_t last = 1u << (talonSize - 1);
+        return (every << (from + d - 1) & (last - 1)) | last;
+    };
+    std::uint32_t mask = (pos > 0 ? 1u << (pos - 1) : 0u) | pass(pos);
+    if (rules.recycleLimit < 0) {
+        mask |= pass(0);
     } else {
         const int left = std::min(rules.recycleLimit - recycles, 7);
         for (int k = 0; k < left; ++k) {
