@@ -304,8 +304,11 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
     // Up to a fifth of the budget goes to short searches of the Luby lengths, each with its own
     // move-order noise and leaning: a winnable table whose first choices lead into a large lost
     // part of the tree is often won by one of them, and one that runs out of moves within its
-    // budget has proved the table lost as well as the full search would. `Probe` runs them on
-    // until `count` more have run or the next would not fit; true when one decided.
+    // budget has proved the table lost as well as the full search would. `probe` runs them on
+    // until `count` more have run or the next would not fit; true when one decided. Once a line
+    // is won under the loosest rules (below), it guides them too.
+    solver::LineGuide guide;
+    bool guided = false;
     const std::uint64_t probeBudget = options.nodeBudget / ProbeShare;
     std::uint64_t noise = solver::NoiseSeed;
     std::uint64_t planned = 0;
@@ -317,7 +320,7 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
             planned += budget;
             noise = solver::Mix(noise + k);
             const solver::MoveLean lean = ProbeLeans[(k - 1) % std::size(ProbeLeans)];
-            probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, lean});
+            probed = search->Run(layout, rules, solver::SearchRun{budget, options.stop, noise, lean, guided ? &guide : nullptr});
             spent += probed.nodes;
             mostMoves = std::max(mostMoves, probed.mostMoves);
             probed.nodes = 0;
@@ -333,11 +336,9 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
     // winnable table quickly. Under other rules it is asked after one short search of each
     // leaning (most tables those do not decide are lost, and the proof there is what decides
     // them), with the rest of the budget but the other short searches' share and the main
-    // search's reserve; the other short searches follow. A line it wins by guides the main
-    // search: the cards' moves in it come first.
+    // search's reserve; the other short searches follow. A line it wins by guides them and the
+    // main search: the cards' moves in it come first.
     const SolverRules loosest{1, -1};
-    solver::LineGuide guide;
-    bool guided = false;
     if (rules == loosest) {
         if (probe(UINT64_MAX)) {
             return total(probed);

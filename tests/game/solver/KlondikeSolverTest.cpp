@@ -363,8 +363,8 @@ TEST(KlondikeSolver, StopsUndecidedWhenTheBudgetRunsOut)
 }
 
 // Draw-three deals whose winning lines the plain move order reaches only after millions of
-// positions: the short searches' leanings win 87, 497, 694 and 798, and 708 is won by the main
-// search once the line won under draw one with free recycling guides it.
+// positions: the short searches' leanings win 87, 497, 694 and 798, and 708 is won once the
+// line won under draw one with free recycling guides the searches after it.
 TEST(KlondikeSolver, WinsDrawThreeDealsThePlainMoveOrderFindsLate)
 {
     const SolverRules rules = SolverRules::ForMode(true, false);
