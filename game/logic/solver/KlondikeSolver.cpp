@@ -126,12 +126,13 @@ bool SolverSearch::Search(bool covers)
     const std::size_t mark = path.size();
     // The look-up below lands somewhere random in a large table, so its memory is asked for
     // early: most positions play no safe move, and then this is already the key it looks up.
-    visited.Prefetch(Key());
+    const std::uint64_t early = Key();
+    visited.Prefetch(early);
     PlaySafeMoves();
     if (found[0] + found[1] + found[2] + found[3] == 52) {
         return true;
     }
-    const std::uint64_t key = Key();
+    const std::uint64_t key = path.size() == mark ? early : Key();
     if (path.size() != mark) {
         visited.Prefetch(key);
     }
