@@ -65,6 +65,13 @@ public:
     // False when the position is covered by one already recorded; otherwise records it.
     bool Insert(std::uint64_t key, std::uint32_t mask)
     {
+        // A recorded position stays covered for good (one that covers it may take its slot), so
+        // one recorded lately that covers this one answers without a look into the large table.
+        Entry& recent = recents[(key ^ key >> 29) & (RecentCount - 1)];
+        if (recent.generation == generation && recent.key == key && (recent.mask & mask) == mask) {
+            return false;
+        }
+        recent = Entry{key, mask, generation};
         if ((used + 1) * 2 > capacity) {
             Grow();
         }
@@ -108,6 +115,7 @@ public:
             if (slots) {
                 std::memset(static_cast<void*>(slots.get()), 0, capacity * sizeof(Entry));
             }
+            std::memset(static_cast<void*>(recents), 0, sizeof recents);
             generation = 1;
         }
     }
@@ -162,10 +170,12 @@ private:
 
     static constexpr std::size_t HugePage = std::size_t{1} << 21;
     static constexpr std::size_t InitialCapacity = std::size_t{1} << 15;
+    static constexpr std::size_t RecentCount = std::size_t{1} << 13;
     std::unique_ptr<Entry[], Free> slots;
     std::size_t capacity = 0;
     std::size_t used = 0;
     std::uint32_t generation = 1; // never 0, the value of zeroed slots
+    Entry recents[RecentCount] = {}; // positions recorded lately, by key
 };
 
 } // namespace solitaire::solver

@@ -120,5 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ACardComesUpOncePlacesBeforeItEmptied", TenOfHeartsMovesDown(), Normal3, SolverStatus::Winnable, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every table along a winning line is winnable, so no check may prove one lost: the solver, asked
+// again at every fourth table of the lines it finds for seeded deals under the rules where the
+// talon's order counts, never answers Unwinnable (it may run out of its small budget).
+TEST(TalonOrder, NoTableAlongAWinningLineIsCalledLost)
+{
+    KlondikeSolver solver(KlondikeSolver::Options{300'000});
+    KlondikeSolver again(KlondikeSolver::Options{3'000});
+    int checked = 0;
+    for (const SolverRules& rules : {Normal3, Vegas3, SolverRules::ForMode(false, true)}) {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            const SolverLayout deal = *SolverLayout::FromDeal(SeededDealText(seed));
+            const SolverResult result = solver.Solve(deal, rules);
+            if (result.status != SolverStatus::Winnable) {
+                continue;
+            }
+            SolverLayout table = deal;
+            for (std::size_t k = 0; k < result.line.size(); ++k) {
+                if (k % 4 == 0) {
+                    ++checked;
+                    ASSERT_NE(again.Solve(table, rules).status, SolverStatus::Unwinnable)
+                        << "seed " << seed << ", draw " << rules.drawCount << ", recycles " << rules.recycleLimit << ", step " << k;
+                }
+                ASSERT_TRUE(table.Apply(result.line[k], rules));
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
 } // namespace
 } // namespace solitaire
