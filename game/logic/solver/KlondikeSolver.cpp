@@ -334,36 +334,31 @@ SolverResult KlondikeSolver::Solve(const SolverLayout& layout, const SolverRules
 
     // Draw one with free recycling allows every line any other rule set allows, so a table it
     // cannot win is lost under every rule set; its search is by far the smallest, and it wins a
-    // winnable table quickly. Under other rules it is asked after one short search of each
-    // leaning (most tables those do not decide are lost, and the proof there is what decides
-    // them), with the rest of the budget but the other short searches' share and the main
-    // search's reserve; the other short searches follow. A line it wins by guides them and the
-    // main search: the cards' moves in it come first.
+    // winnable table quickly. It runs after one short search of each leaning (most tables those
+    // do not decide are lost, and this search's proof is what decides them), with the rest of the
+    // budget but the other short searches' share and, under a recycle limit, the main search's
+    // reserve; the other short searches follow. Under those loosest rules it is the main search
+    // itself. Under others, a line it wins by guides the searches after it: the cards' moves in
+    // it come first.
+    if (probe(std::size(ProbeLeans))) {
+        return total(probed);
+    }
     const SolverRules loosest{1, -1};
-    if (rules == loosest) {
-        if (probe(UINT64_MAX)) {
-            return total(probed);
-        }
-    } else {
-        if (probe(std::size(ProbeLeans))) {
-            return total(probed);
-        }
-        const std::uint64_t reserve = (probeBudget - planned) + (rules.recycleLimit >= 0 ? options.nodeBudget / MainReserve : 0);
-        const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent + reserve);
-        SolverResult relaxed = relaxedSearch->Run(layout, loosest, solver::SearchRun{budget, options.stop, solver::NoiseSeed});
-        spent += relaxed.nodes;
-        mostMoves = std::max(mostMoves, relaxed.mostMoves);
-        if (relaxed.status == SolverStatus::Unwinnable) {
-            relaxed.nodes = 0;
-            return total(relaxed);
-        }
-        if (relaxed.status == SolverStatus::Winnable) {
-            guide = GuideOf(layout, loosest, relaxed.line);
-            guided = true;
-        }
-        if (probe(UINT64_MAX)) {
-            return total(probed);
-        }
+    const std::uint64_t reserve = (probeBudget - planned) + (rules.recycleLimit >= 0 ? options.nodeBudget / MainReserve : 0);
+    SolverResult relaxed = relaxedSearch->Run(
+        layout, loosest, solver::SearchRun{options.nodeBudget - std::min(options.nodeBudget, spent + reserve), options.stop, solver::NoiseSeed});
+    spent += relaxed.nodes;
+    mostMoves = std::max(mostMoves, relaxed.mostMoves);
+    relaxed.nodes = 0;
+    if (relaxed.status != SolverStatus::Undecided && (relaxed.status != SolverStatus::Winnable || rules == loosest)) {
+        return total(relaxed);
+    }
+    if (relaxed.status == SolverStatus::Winnable) {
+        guide = GuideOf(layout, loosest, relaxed.line);
+        guided = true;
+    }
+    if (probe(UINT64_MAX) || rules == loosest) {
+        return total(probed);
     }
 
     const std::uint64_t budget = options.nodeBudget - std::min(options.nodeBudget, spent);

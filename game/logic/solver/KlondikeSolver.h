@@ -33,11 +33,12 @@ struct SolverResult {
 // compact copy of the table, with safe foundation moves played at once, the stock and waste
 // treated as the cards a number of draws reaches, and positions that differ only in the order of
 // the tableau piles recognised as one; a position where some card can never come off the card
-// under it is lost and searched no further. Short restarts come first, each leaning towards a
-// different kind of move, then, under any other rules, a search under draw one with free
-// recycling (a table lost there is lost everywhere), then the main search with the rest of the
-// budget, guided by the line won under those loosest rules. The search is deterministic: the same table
-// and rules give the same answer and line whatever thread runs it. One solver object is used by
+// under it is lost and searched no further. A few short restarts come first, each leaning
+// towards a different kind of move, then a search under draw one with free recycling (a table
+// lost there is lost everywhere; under those rules it is the main search), then more restarts
+// and, under other rules, the main search with the rest of the budget, guided by the line won
+// under the loosest rules. The search is deterministic: the same table and rules give the same
+// answer and line whatever thread runs it. One solver object is used by
 // one thread at a time; it keeps its tables between calls.
 class KlondikeSolver {
 public:

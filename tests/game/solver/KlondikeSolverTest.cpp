@@ -346,6 +346,10 @@ TEST(KlondikeSolver, RejectsATableThatIsNotOneOfThisGame)
     allDown.faceDown[0] = 2; // a pile whose top card is face down
     for (const SolverLayout* layout : {&twice, &brokenRun, &allDown}) {
         EXPECT_EQ(KlondikeSolver().Solve(*layout, SolverRules{}).status, SolverStatus::Invalid);
+        // A budget too small for any short search still sees it.
+        for (const SolverRules rules : {SolverRules{}, SolverRules::ForMode(true, false)}) {
+            EXPECT_EQ(KlondikeSolver(KlondikeSolver::Options{50}).Solve(*layout, rules).status, SolverStatus::Invalid);
+        }
     }
     EXPECT_EQ(KlondikeSolver().Solve(NoMoveAtAll(), SolverRules{2, -1}).status, SolverStatus::Invalid);
 }
@@ -383,9 +387,9 @@ TEST(KlondikeSolver, WinsDrawThreeDealsThePlainMoveOrderFindsLate)
 
 // Lost deals decided by the proof under draw one with free recycling, which comes after one short
 // search of each leaning: under draw three 62 costs little more than those five (60,000
-// positions), and 271's proof takes about 785,000 positions of the million. In Vegas draw one that
-// proof runs out, and the main search, whose space a single pass through the stock keeps small,
-// proves the loss with its reserve.
+// positions), and 271's proof takes about 785,000 positions of the million; under draw one 716's
+// takes about 20,000 after them. In Vegas draw one that proof runs out, and the main search,
+// whose space a single pass through the stock keeps small, proves the loss with its reserve.
 TEST(KlondikeSolver, ProvesLossesWithinTheScheduleShares)
 {
     struct Case {
@@ -396,6 +400,7 @@ TEST(KlondikeSolver, ProvesLossesWithinTheScheduleShares)
     };
     const SolverRules draw3 = SolverRules::ForMode(true, false);
     for (const Case& c : {Case{62, draw3, 1'200'000, 61'000}, Case{271, draw3, 1'000'000, 1'000'000},
+                          Case{716, SolverRules::ForMode(false, false), 1'200'000, 90'000},
                           Case{617, SolverRules::ForMode(false, true), 1'200'000, 1'200'000}}) {
         SCOPED_TRACE(c.seed);
         const SolverResult result = KlondikeSolver(KlondikeSolver::Options{c.budget}).Solve(*SolverLayout::FromDeal(SeededDealText(c.seed)), c.rules);
