@@ -19,7 +19,7 @@ namespace {
 using namespace solitaire;
 
 constexpr int DealCount = 1000;
-constexpr std::uint64_t NodeBudget = 1'000'000;
+constexpr std::uint64_t NodeBudget = 900'000;
 
 double ThreadCpuMillis()
 {
